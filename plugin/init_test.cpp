@@ -44,6 +44,19 @@ TEST_F(InitInGame, CostumeJumpIsTheFirstWriteAndLandsInTheGameCode) {
               std::vector<std::uint8_t>(host::kCostumeLoadBytes - 5, 0xCC));
 }
 
+// The game's code jumps into the module after Init, so the module is pinned before the first
+// jump exists, also on a null folder.
+TEST_F(InitInGame, PinsItsModuleBeforeTheFirstWrite) {
+    for (const char* folder :
+         {"C:\\Games\\mods\\VessaAltCostume", static_cast<const char*>(nullptr)}) {
+        sim::ClearWriteLog();
+        Init(folder);
+        ASSERT_EQ(sim::PinLog().size(), 1u);
+        EXPECT_EQ(sim::PinLog()[0], 0u) << "writes before the pin";
+        EXPECT_FALSE(sim::WriteLog().empty());
+    }
+}
+
 TEST_F(InitInGame, SecondInitWritesTheSameRecordAgainWithTheSameHandle) {
     Init("C:\\Games\\mods\\VessaAltCostume");
     const std::size_t firstCallWrites = sim::WriteLog().size();

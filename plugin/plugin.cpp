@@ -2,6 +2,7 @@
 
 #include "host/game.h"
 #include "patch/host_memory.h"
+#include "patch/process_memory.h"
 #include "plugin/config_pass.h"
 #include "plugin/routines.h"
 
@@ -9,6 +10,9 @@
 extern "C" constinit const ModInfoRecord KorvModInfo = {5, {}};
 
 extern "C" void Init(const char* folderPath) noexcept {
+    // The game's code will jump into this module: it must stay loaded whatever the loader
+    // does later, so it is pinned before the first jump exists.
+    platform::PinModule();
     // The costume hook goes in first, whatever the configuration says.
     patch::WriteRelativeJump(host::kCostumeLoadSite, RoutineAddress(&CostumeLoadHook));
     // Then config.ini decides whether the jiggle block is passed over.

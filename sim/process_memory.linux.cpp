@@ -1,7 +1,7 @@
 // The platform layer of the simulated game's process. On Linux the only process the
 // plug-in patches is the simulated game, so the simulation serves the two calls the
-// plug-in makes on Windows, GetCurrentProcess and WriteProcessMemory, with the same
-// outcomes, and tells the write log about each.
+// plug-in makes on Windows, GetCurrentProcess, WriteProcessMemory and the module pin, with
+// the same outcomes, and tells the write log about each.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -44,6 +44,11 @@ ProcessHandle CurrentProcess() {
     sim::CountCurrentProcessCall();
     // Like the Windows pseudo-handle: a constant that names "this process".
     return reinterpret_cast<ProcessHandle>(~std::uintptr_t{0});
+}
+
+void PinModule() {
+    // The plug-in is linked into the simulated game's program, which never unloads it.
+    sim::LogPin();
 }
 
 bool WriteProcess(ProcessHandle /*process*/, host::Address address, const void* bytes,

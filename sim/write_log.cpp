@@ -12,6 +12,15 @@ namespace {
 std::array<WriteRecord, 256> g_log;
 std::size_t g_logged = 0;
 unsigned g_currentProcessCalls = 0;
+std::array<std::size_t, 256> g_pins;
+std::size_t g_pinned = 0;
+
+[[noreturn]] void Full(const char* what, std::size_t size) {
+    std::fprintf(stderr,
+                 "simulated process: the %s log is full (%zu entries); clear it between runs\n",
+                 what, size);
+    std::abort();
+}
 
 }  // namespace
 
@@ -25,6 +34,11 @@ std::span<const WriteRecord> WriteLog() {
 
 void ClearWriteLog() {
     g_logged = 0;
+    g_pinned = 0;
+}
+
+std::span<const std::size_t> PinLog() {
+    return {g_pins.data(), g_pinned};
 }
 
 unsigned CurrentProcessCalls() {
@@ -33,11 +47,7 @@ unsigned CurrentProcessCalls() {
 
 void LogWrite(host::Address address, const void* bytes, std::size_t count, bool written) {
     if (g_logged == g_log.size()) {
-        std::fprintf(stderr,
-                     "simulated process: the write log is full (%zu writes); clear it "
-                     "between runs\n",
-                     g_log.size());
-        std::abort();
+        Full("write", g_log.size());
     }
     WriteRecord& record = g_log[g_logged++];
     record.address = address;
@@ -50,6 +60,13 @@ void LogWrite(host::Address address, const void* bytes, std::size_t count, bool 
 
 void CountCurrentProcessCall() {
     ++g_currentProcessCalls;
+}
+
+void LogPin() {
+    if (g_pinned == g_pins.size()) {
+        Full("pin", g_pins.size());
+    }
+    g_pins[g_pinned++] = g_logged;
 }
 
 }  // namespace sim
