@@ -1,14 +1,21 @@
-# The shipped plug-in: 32-bit Windows PE, cross-compiled with MinGW-w64 for i686.
+# 32-bit Windows PE, cross-compiled with MinGW-w64 for i686: the shipped plug-in, and (with
+# toolchain-windows-x86-tests.cmake) the Windows test programs, which run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(VESSA_PLATFORM windows-x86)
 
+# The shipped files use the win32 thread model: its runtime is the smaller one, and the
+# plug-in starts no threads. GoogleTest needs std::mutex, which only the posix model has, so
+# the tests' toolchain asks for that one.
+if(NOT VESSA_MINGW_THREADS)
+    set(VESSA_MINGW_THREADS win32)
+endif()
 set(_vessa_prefix i686-w64-mingw32)
-find_program(VESSA_MINGW_CXX NAMES ${_vessa_prefix}-g++-win32 ${_vessa_prefix}-g++)
-find_program(VESSA_MINGW_CC NAMES ${_vessa_prefix}-gcc-win32 ${_vessa_prefix}-gcc)
+find_program(VESSA_MINGW_CXX NAMES ${_vessa_prefix}-g++-${VESSA_MINGW_THREADS})
+find_program(VESSA_MINGW_CC NAMES ${_vessa_prefix}-gcc-${VESSA_MINGW_THREADS})
 if(NOT VESSA_MINGW_CXX OR NOT VESSA_MINGW_CC)
-    message(FATAL_ERROR "MinGW-w64 for i686 not found: install g++-mingw-w64-i686 "
-                        "(scripts/install-deps.sh does)")
+    message(FATAL_ERROR "MinGW-w64 for i686 (${VESSA_MINGW_THREADS} threads) not found: install "
+                        "g++-mingw-w64-i686-${VESSA_MINGW_THREADS} (scripts/install-deps.sh does)")
 endif()
 set(CMAKE_C_COMPILER "${VESSA_MINGW_CC}")
 set(CMAKE_CXX_COMPILER "${VESSA_MINGW_CXX}")
@@ -24,3 +31,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # binaries import only Windows system DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# ctest (and GoogleTest's test discovery) start every Windows program under Wine, natively or
+# through qemu-user, in a Wine prefix of this build's own (scripts/wine.sh).
+get_filename_component(_vessa_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+if(NOT VESSA_WINEPREFIX)
+    set(VESSA_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_vessa_root}/scripts/wine.sh;run;${VESSA_WINEPREFIX}")

@@ -1,10 +1,10 @@
-// A scratch folder of our own under /tmp, removed with everything in it when the object goes
-// away: the plug-in's folder in the mods directory for the tests, the home of a TempFile, and
-// vessa-sim's second mod folder. It uses no GoogleTest, so vessa-sim can use it too; callers
-// check WriteFile's result in their own way.
+// A scratch folder of our own in the system's temporary folder (/tmp; on Windows the user's
+// Temp folder), removed with everything in it when the object goes away: the plug-in's folder
+// in the mods directory for the tests, the home of a TempFile, and vessa-sim's second mod
+// folder. It uses no GoogleTest, so vessa-sim can use it too; callers check WriteFile's result
+// in their own way. Making the folder is the platform's part: scratch_folder.posix.cpp and
+// scratch_folder.windows.cpp.
 #pragma once
-
-#include <stdlib.h>  // mkdtemp (POSIX)
 
 #include <cstdio>
 #include <filesystem>
@@ -16,13 +16,8 @@ namespace test_support {
 
 class ScratchFolder {
   public:
-    // Makes /tmp/PREFIX-XXXXXX with a fresh suffix; Path() stays empty when it cannot.
-    explicit ScratchFolder(std::string_view prefix = "vessa-test") {
-        std::string pattern = "/tmp/" + std::string(prefix) + "-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
+    // Makes TEMP/PREFIX-XXXXXX with a fresh suffix; Path() stays empty when it cannot.
+    explicit ScratchFolder(std::string_view prefix = "vessa-test");
     // Whatever a test left inside goes too: files, and folders such as a config.ini that is
     // a directory. A failure here must not end the test, so it is ignored.
     ~ScratchFolder() {

@@ -114,6 +114,7 @@ bool Image::Parse() {
         return false;
     }
     imageBase_ = U32At(optional + 28);
+    sizeOfImage_ = U32At(optional + 56);
     const std::uint32_t directoryCount = U32At(optional + 92);
     auto directory = [&](std::uint32_t index) -> std::pair<std::uint32_t, std::uint32_t> {
         if (index >= directoryCount) {

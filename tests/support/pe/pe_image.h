@@ -24,7 +24,8 @@ class Image {
     const std::string& Error() const { return error_; }
     std::uint16_t Machine() const { return machine_; }
     std::uint16_t Characteristics() const { return characteristics_; }
-    std::uint32_t ImageBase() const { return imageBase_; }
+    std::uint32_t ImageBase() const { return imageBase_; }  // the preferred load address
+    std::uint32_t SizeOfImage() const { return sizeOfImage_; }
     const std::map<std::string, Export>& Exports() const { return exports_; }
     const std::vector<std::string>& ImportedDlls() const { return importedDlls_; }
     // RVAs of every 32-bit (HIGHLOW) field the loader rebases.
@@ -50,6 +51,7 @@ class Image {
     std::uint16_t machine_ = 0;
     std::uint16_t characteristics_ = 0;
     std::uint32_t imageBase_ = 0;
+    std::uint32_t sizeOfImage_ = 0;
     std::map<std::string, Export> exports_;
     std::vector<std::string> importedDlls_;
     std::set<std::uint32_t> relocations_;

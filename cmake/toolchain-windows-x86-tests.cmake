@@ -1,0 +1,5 @@
+# The Windows test programs: MinGW-w64 i686 with the posix thread model, which GoogleTest
+# needs. The windows-x86 build configures them as a build of their own, beside the shipped
+# files they test (CMakeLists.txt).
+set(VESSA_MINGW_THREADS posix)
+include("${CMAKE_CURRENT_LIST_DIR}/toolchain-windows-x86.cmake")

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Runs 32-bit Windows programs under Wine on this machine, whichever way it can:
+#
+#   native  the kernel executes Wine's 32-bit loader itself;
+#   qemu    it does not ("Exec format error"), so i386 ELF programs are handed to qemu-user 10
+#           through binfmt_misc. The registration is made in a private user and mount
+#           namespace, so it lasts as long as the program and touches nothing else. Where the
+#           kernel cannot mount binfmt_misc privately (before 6.7), it is registered system-wide
+#           instead, once, under the name vessa-qemu-i386: only on a machine that cannot run
+#           32-bit code at all, so nothing that ran natively before changes.
+#
+# VESSA_WINE_QEMU=1 forces the qemu route on a machine that runs 32-bit code natively.
+# Debian 12's own qemu (7.2) must not carry Wine: it maps the guest 4 KiB off, and
+# WriteProcessMemory then "succeeds" at the wrong address. The route needs qemu 10 or later.
+#
+#   wine.sh route              prints the route this machine takes, or why there is none
+#   wine.sh run PREFIX PROGRAM [ARGS...]
+#                              runs PROGRAM under Wine in the prefix PREFIX (made on first use)
+#   wine.sh check PREFIX       runs the prefix's 32-bit cmd.exe; prints one line, exit 0 if it ran
+#   wine.sh stop PREFIX        ends the prefix's wineserver and everything it started
+#
+# The wineserver and the prefix's services are started with their output sent to
+# PREFIX.log: started from the program's own output pipe they would hold it open, and
+# whoever reads the pipe (ctest, $(...)) would wait for them. The server stays 30 s after
+# the last program ends, so a test run pays for one start, and then goes by itself.
+set -euo pipefail
+
+readonly wine32_loader=/usr/lib/wine/wine
+readonly wine64_loader=/usr/lib/wine/wine64
+readonly binfmt=/proc/sys/fs/binfmt_misc
+readonly qemu_conf=/usr/share/qemu/binfmt.d/qemu-i386.conf
+
+die() {
+    echo "wine.sh: $*" >&2
+    exit 1
+}
+
+# Whether the kernel starts Wine's 32-bit loader by itself (directly or through a binfmt_misc
+# entry that is already in place).
+loader_starts() {
+    "${wine32_loader}" --version >/dev/null 2>&1
+}
+
+# The qemu-user that may carry Wine: 10 or later.
+qemu_i386() {
+    local qemu version
+    for qemu in /usr/bin/qemu-i386 /usr/bin/qemu-i386-static; do
+        [ -x "${qemu}" ] || continue
+        version=$("${qemu}" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p')
+        if [ -n "${version}" ] && [ "${version}" -ge 10 ]; then
+            echo "${qemu}"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# binfmt_misc's register line for i386 ELF programs, Debian's magic and mask, our interpreter.
+register_line() {
+    local name=$1 qemu=$2 magic_mask
+    [ -f "${qemu_conf}" ] || die "${qemu_conf} is missing: install qemu-user 10 (scripts/install-deps.sh does)"
+    # :name:M::magic:mask:interpreter:flags -> keep magic and mask.
+    magic_mask=$(cut -d: -f5,6 "${qemu_conf}")
+    echo ":${name}:M::${magic_mask}:${qemu}:OPF"
+}
+
+# native, qemu (confined) or qemu-system (registered system-wide); exits 1 naming the lack.
+route() {
+    if [ "${VESSA_WINE_QEMU:-0}" != 1 ] && loader_starts; then
+        echo native
+        return 0
+    fi
+    [ -x "${wine32_loader}" ] || die "Wine's 32-bit loader ${wine32_loader} is missing: install wine32:i386 (scripts/install-deps.sh does)"
+    qemu_i386 >/dev/null || die "no qemu-user 10 or later to run Wine's 32-bit loader: install qemu-user from bookworm-backports (scripts/install-deps.sh does)"
+    if unshare --user --map-root-user --mount --fork \
+        sh -c "mount -t binfmt_misc binfmt_misc ${binfmt}" >/dev/null 2>&1; then
+        echo qemu
+        return 0
+    fi
+    if [ "${VESSA_WINE_QEMU:-0}" != 1 ] && [ "$(id -u)" -eq 0 ]; then
+        echo qemu-system
+        return 0
+    fi
+    die "binfmt_misc cannot be mounted privately here (kernel older than 6.7?)$([ "${VESSA_WINE_QEMU:-0}" = 1 ] && echo ", and VESSA_WINE_QEMU=1 never registers system-wide")"
+}
+
+# Inside the private namespace: mount binfmt_misc and send i386 ELF programs to qemu.
+register_confined() {
+    mount -t binfmt_misc binfmt_misc "${binfmt}"
+    register_line qemu-i386 "$(qemu_i386)" >"${binfmt}/register"
+}
+
+# For the whole machine, once: the same entry under our own name.
+register_system_wide() {
+    [ -e "${binfmt}/register" ] || mount -t binfmt_misc binfmt_misc "${binfmt}"
+    [ -e "${binfmt}/vessa-qemu-i386" ] || register_line vessa-qemu-i386 "$(qemu_i386)" >"${binfmt}/register"
+}
+
+# Re-runs this script inside a private user and mount namespace with the qemu registration,
+# unless the route is native or this is that namespace already.
+enter_route() {
+    [ -n "${VESSA_WINE_ROUTE:-}" ] && return 0
+    VESSA_WINE_ROUTE=$(route)
+    export VESSA_WINE_ROUTE
+    case "${VESSA_WINE_ROUTE}" in
+    qemu)
+        exec unshare --user --map-root-user --mount --fork "$0" "$@"
+        ;;
+    qemu-system)
+        register_system_wide
+        ;;
+    esac
+}
+
+setup_environment() {
+    export WINEPREFIX=$1
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="  # no prompts to install Mono or Gecko
+    export DISPLAY=
+}
+
+# Starts the prefix's wineserver and services with their output in PREFIX.log, making the
+# prefix first when it is new. Serialised: builds and ctest run programs two at a time.
+start_server() {
+    mkdir -p "$(dirname "${WINEPREFIX}")"
+    (
+        flock 9
+        # The server and the services outlive this script: they must not inherit the lock.
+        if wineserver -p30 >>"${WINEPREFIX}.log" 2>&1 9>&-; then
+            # A new server: bring up the prefix (made here when new) and its services.
+            "${wine64_loader}" wineboot --init >>"${WINEPREFIX}.log" 2>&1 </dev/null 9>&- ||
+                die "wineboot failed in ${WINEPREFIX}; see ${WINEPREFIX}.log"
+        fi
+    ) 9>"${WINEPREFIX}.lock"
+}
+
+command=${1:-}
+case "${command}" in
+route)
+    route
+    ;;
+run)
+    [ $# -ge 3 ] || die "usage: wine.sh run PREFIX PROGRAM [ARGS...]"
+    enter_route "$@"
+    [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ] && register_confined
+    setup_environment "$2"
+    shift 2
+    start_server
+    exec wine "$@"
+    ;;
+check)
+    [ $# -eq 2 ] || die "usage: wine.sh check PREFIX"
+    enter_route "$@"
+    [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ] && register_confined
+    setup_environment "$2"
+    start_server
+    # The prefix's 32-bit cmd.exe: a Windows program on the 32-bit side, as our tests are.
+    out="${WINEPREFIX}.check"
+    if wine cmd.exe /c echo vessa-wine-ok >"${out}" 2>&1 </dev/null && grep -q vessa-wine-ok "${out}"; then
+        echo "Wine runs 32-bit programs here (route: ${VESSA_WINE_ROUTE})"
+        exit 0
+    fi
+    echo "Wine cannot run 32-bit programs here (route: ${VESSA_WINE_ROUTE}): $(tr -d '\r' <"${out}" | head -c 300)"
+    exit 1
+    ;;
+stop)
+    [ $# -eq 2 ] || die "usage: wine.sh stop PREFIX"
+    setup_environment "$2"
+    [ -d "${WINEPREFIX}" ] && wineserver -k >/dev/null 2>&1 || true
+    ;;
+*)
+    die "usage: wine.sh route | run PREFIX PROGRAM [ARGS...] | check PREFIX | stop PREFIX"
+    ;;
+esac

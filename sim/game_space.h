@@ -1,0 +1,29 @@
+// The game's address span in a Windows test program. The program's image lies where the
+// game's EXE lies (image base 00400000) and holds a zeroed section over the game's fixed
+// points (sim/CMakeLists.txt), so the shipped DLL's Init writes into the program's own pages at
+// the game's real addresses, as it does in the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/game.h"
+
+namespace sim {
+
+// Whether the span is where the game's EXE has it and covers every fixed point of the game.
+bool GameSpaceInPlace();
+
+// The game code at both patch sites back to what it was before any Init: INT3 bytes, in
+// pages that are executable and read-only, as the game's code pages are. WriteProcessMemory
+// has to lift that protection itself to place a jump. False when a protection cannot be set.
+bool ResetGameCode();
+
+// `count` bytes of the game at `address`.
+std::vector<std::uint8_t> GameBytes(host::Address address, std::size_t count);
+
+// The protection (PAGE_...) of the page holding `address`.
+unsigned long GameProtection(host::Address address);
+
+}  // namespace sim
