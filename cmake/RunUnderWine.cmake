@@ -1,26 +1,19 @@
-# cmake -DWINE=... -DWINEPREFIX=... -DEXE=vessa-config.exe -DVERSION=x.y.z -DFOLDER=...
+# cmake "-DWINE=scripts/wine.sh;run;PREFIX" -DEXE=vessa-config.exe -DVERSION=x.y.z -DFOLDER=...
 #       -P RunUnderWine.cmake
-# Runs the shipped vessa-config.exe under Wine with standard input closed, as a script would
-# start it, and checks that it answers and exits instead of waiting for a key. Prints
-# "SKIP: ..." (the test's SKIP_REGULAR_EXPRESSION) where Wine is missing or cannot run
-# 32-bit programs on this machine.
-foreach(var WINEPREFIX EXE VERSION FOLDER)
+# Runs the shipped vessa-config.exe under Wine (the build's emulator command, scripts/wine.sh)
+# with standard input closed, as a script would start it, and checks that it answers and exits
+# instead of waiting for a key. Prints "SKIP: ..." (the test's SKIP_REGULAR_EXPRESSION) where
+# Wine cannot run 32-bit programs on this machine.
+foreach(var WINE EXE VERSION FOLDER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} not set")
     endif()
 endforeach()
-if(NOT WINE)
-    message("SKIP: wine is not installed")
-    return()
-endif()
-
-set(ENV{WINEPREFIX} "${WINEPREFIX}")
-set(ENV{WINEDEBUG} "-all")
-set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")  # no prompts for Mono or Gecko
-set(ENV{DISPLAY} "")
+# The command arrives as one argument, its list separators escaped.
+string(REPLACE "\\;" ";" WINE "${WINE}")
 
 # The first run also creates the Wine prefix, which takes a while.
-execute_process(COMMAND "${WINE}" "${EXE}" --version INPUT_FILE /dev/null TIMEOUT 300
+execute_process(COMMAND ${WINE} "${EXE}" --version INPUT_FILE /dev/null TIMEOUT 300
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(status MATCHES "timeout")
     message(FATAL_ERROR "vessa-config --version did not end within 300 s under Wine")
@@ -34,7 +27,7 @@ if(NOT out STREQUAL "vessa-config ${VERSION}\n" AND NOT out STREQUAL "vessa-conf
 endif()
 
 # A folder given, standard input closed: the report, and the exit, within a minute.
-execute_process(COMMAND "${WINE}" "${EXE}" check "${FOLDER}" INPUT_FILE /dev/null TIMEOUT 60
+execute_process(COMMAND ${WINE} "${EXE}" check "${FOLDER}" INPUT_FILE /dev/null TIMEOUT 60
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 message(STATUS "vessa-config check under Wine, exit ${status}:\n${out}${err}")
 if(NOT status EQUAL 0)

@@ -1,32 +1,84 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the builds need and this machine lacks.
-# Debian 12; run as root (or with sudo available).
+# Installs, with apt-get, whatever the builds need and this machine lacks, then makes sure Wine
+# can run the Windows tests (scripts/wine.sh): natively where the kernel runs 32-bit programs,
+# else through qemu-user 10 from bookworm-backports. VESSA_WINE_QEMU=1 takes the qemu route on
+# any machine. Debian 12; run as root (or with sudo available).
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ g++-multilib
-    g++-mingw-w64-i686 binutils-mingw-w64-i686
+    g++-mingw-w64-i686 binutils-mingw-w64-i686  # both thread models: win32 ships, posix tests
     nasm qemu-user-static
+    wine wine64 wine32:i386  # the Windows tests; wine64 brings the 64-bit wineserver
     clang libclang-rt-14-dev clang-format
     googletest
     libinih-dev valgrind
     python3  # scripts/test-all.sh reads ctest's JUnit files with it
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "need root to install ${missing[*]}" >&2; exit 1; }
     sudo=sudo
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+need_root() {
+    if [ -n "${sudo}" ] && ! command -v sudo >/dev/null; then
+        echo "need root to $*" >&2
+        exit 1
+    fi
+}
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# Wine's 32-bit side comes from the i386 architecture.
+updated=""
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    need_root "add the i386 architecture for wine32"
+    $sudo dpkg --add-architecture i386
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    installed "$p" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    need_root "install ${missing[*]}"
+    $sudo apt-get update -qq
+    updated=yes
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine's route on this machine. Where the kernel refuses 32-bit programs, or when asked to,
+# qemu-user 10 carries them: Debian 12's own qemu (7.2) misplaces WriteProcessMemory's writes.
+if route=$(scripts/wine.sh route 2>/dev/null); then
+    echo "Wine route: ${route}"
+    exit 0
+fi
+echo "Wine cannot start its 32-bit loader here as it is: installing qemu-user 10 (bookworm-backports)"
+need_root "install qemu-user from bookworm-backports"
+if ! grep -rqs "bookworm-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # Beside the machine's own bookworm sources, from the same mirror.
+    mirror=$(grep -rhs -A2 -B2 "bookworm" /etc/apt/sources.list.d/*.sources |
+        sed -n 's/^URIs: *\([^ ]*\/debian\)\/\?$/\1/p' | head -n1)
+    if [ -z "${mirror}" ]; then
+        mirror=$(sed -n 's/^deb  *\([^ ]*\/debian\)\/\{0,1\}  *bookworm .*/\1/p' /etc/apt/sources.list 2>/dev/null | head -n1)
+    fi
+    [ -n "${mirror}" ] || { echo "no bookworm source to put bookworm-backports beside" >&2; exit 1; }
+    printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "${mirror}" | $sudo tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+    updated=""
+fi
+[ -n "${updated}" ] || $sudo apt-get update -qq
+# qemu-user-static from backports brings qemu-user 10 (static itself); the linux-x86 tests then
+# run on it too.
+$sudo apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user-static
+if ! route=$(scripts/wine.sh route); then
+    echo "WINE CANNOT RUN HERE: the Windows tests will be skipped" >&2
+    exit 0
+fi
+echo "Wine route: ${route}"

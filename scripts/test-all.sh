@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of all three builds after the format check: one workflow preset per build
-# (configure, build, test; CMakePresets.json). Installs what it needs first (Debian 12, as
-# root). A build passes when its workflow exits 0; the counts come from the JUnit file its test
-# preset writes, build/PRESET/test-results.xml.
+# (configure, build, test; CMakePresets.json). The windows-x86 tests run under Wine, natively or
+# through qemu-user (scripts/wine.sh; VESSA_WINE_QEMU=1 forces qemu). Installs what it needs
+# first (Debian 12, as root). A build passes when its workflow exits 0; the counts come from the
+# JUnit file its test preset writes, build/PRESET/test-results.xml.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,6 +65,9 @@ for preset in "${presets[@]}"; do
     failed=$((failed + bad))
     skipped=$((skipped + skip))
 done
+
+# The Windows tests' wineserver would end by itself 30 s after its last program; end it now.
+scripts/wine.sh stop "${PWD}/build/windows-x86/wine-prefix"
 
 echo "all builds: ${passed} passed, ${failed} failed, ${skipped} skipped"
 exit "${status}"

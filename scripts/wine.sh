@@ -23,6 +23,7 @@
 # PREFIX.log: started from the program's own output pipe they would hold it open, and
 # whoever reads the pipe (ctest, $(...)) would wait for them. The server stays 30 s after
 # the last program ends, so a test run pays for one start, and then goes by itself.
+# VESSA_WINE_ROUTE and VESSA_WINE_BOOT are this script's own, for its run under unshare.
 set -euo pipefail
 
 readonly wine32_loader=/usr/lib/wine/wine
@@ -96,22 +97,6 @@ register_system_wide() {
     [ -e "${binfmt}/vessa-qemu-i386" ] || register_line vessa-qemu-i386 "$(qemu_i386)" >"${binfmt}/register"
 }
 
-# Re-runs this script inside a private user and mount namespace with the qemu registration,
-# unless the route is native or this is that namespace already.
-enter_route() {
-    [ -n "${VESSA_WINE_ROUTE:-}" ] && return 0
-    VESSA_WINE_ROUTE=$(route)
-    export VESSA_WINE_ROUTE
-    case "${VESSA_WINE_ROUTE}" in
-    qemu)
-        exec unshare --user --map-root-user --mount --fork "$0" "$@"
-        ;;
-    qemu-system)
-        register_system_wide
-        ;;
-    esac
-}
-
 setup_environment() {
     export WINEPREFIX=$1
     export WINEDEBUG=-all
@@ -119,19 +104,43 @@ setup_environment() {
     export DISPLAY=
 }
 
-# Starts the prefix's wineserver and services with their output in PREFIX.log, making the
-# prefix first when it is new. Serialised: builds and ctest run programs two at a time.
-start_server() {
+# Makes sure the prefix's wineserver runs, then carries on in the route's namespace, if any.
+# The server runs outside every namespace of ours, as the machine's root: from there it may
+# read and write the memory of Wine programs in any of them (WriteProcessMemory goes through
+# it), which a server inside one private namespace may not do for programs in another.
+# Serialised by a lock on PREFIX.lock: builds and ctest start programs two at a time, and the
+# first one of a new server brings up the prefix. On the confined qemu route this script runs
+# again under unshare; the lock goes along as file descriptor 9.
+enter_route() {
+    [ -n "${VESSA_WINE_ROUTE:-}" ] && return 0
+    VESSA_WINE_ROUTE=$(route)
+    export VESSA_WINE_ROUTE
+    [ "${VESSA_WINE_ROUTE}" = qemu-system ] && register_system_wide
     mkdir -p "$(dirname "${WINEPREFIX}")"
-    (
-        flock 9
-        # The server and the services outlive this script: they must not inherit the lock.
-        if wineserver -p30 >>"${WINEPREFIX}.log" 2>&1 9>&-; then
-            # A new server: bring up the prefix (made here when new) and its services.
-            "${wine64_loader}" wineboot --init >>"${WINEPREFIX}.log" 2>&1 </dev/null 9>&- ||
-                die "wineboot failed in ${WINEPREFIX}; see ${WINEPREFIX}.log"
-        fi
-    ) 9>"${WINEPREFIX}.lock"
+    exec 9>"${WINEPREFIX}.lock"
+    flock 9
+    # The server outlives this script, so it must not inherit the lock. It stays 30 s after
+    # the last program ends.
+    if wineserver -p30 >>"${WINEPREFIX}.log" 2>&1 9>&-; then
+        export VESSA_WINE_BOOT=1  # a new server: the prefix and its services come next
+    fi
+    if [ "${VESSA_WINE_ROUTE}" = qemu ]; then
+        exec unshare --user --map-root-user --mount --fork "$0" "$@"
+    fi
+}
+
+# In the route's namespace: the qemu registration, then for a new server the prefix (made
+# here when new) and its services, with their output in PREFIX.log; then the lock goes.
+prepare() {
+    if [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ]; then
+        register_confined
+    fi
+    if [ "${VESSA_WINE_BOOT:-}" = 1 ]; then
+        unset VESSA_WINE_BOOT
+        "${wine64_loader}" wineboot --init >>"${WINEPREFIX}.log" 2>&1 </dev/null 9>&- ||
+            die "wineboot failed in ${WINEPREFIX}; see ${WINEPREFIX}.log"
+    fi
+    exec 9>&-
 }
 
 command=${1:-}
@@ -141,19 +150,17 @@ route)
     ;;
 run)
     [ $# -ge 3 ] || die "usage: wine.sh run PREFIX PROGRAM [ARGS...]"
-    enter_route "$@"
-    [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ] && register_confined
     setup_environment "$2"
+    enter_route "$@"
+    prepare
     shift 2
-    start_server
     exec wine "$@"
     ;;
 check)
     [ $# -eq 2 ] || die "usage: wine.sh check PREFIX"
-    enter_route "$@"
-    [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ] && register_confined
     setup_environment "$2"
-    start_server
+    enter_route "$@"
+    prepare
     # The prefix's 32-bit cmd.exe: a Windows program on the 32-bit side, as our tests are.
     out="${WINEPREFIX}.check"
     if wine cmd.exe /c echo vessa-wine-ok >"${out}" 2>&1 </dev/null && grep -q vessa-wine-ok "${out}"; then
@@ -166,7 +173,9 @@ check)
 stop)
     [ $# -eq 2 ] || die "usage: wine.sh stop PREFIX"
     setup_environment "$2"
-    [ -d "${WINEPREFIX}" ] && wineserver -k >/dev/null 2>&1 || true
+    if [ -d "${WINEPREFIX}" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+    fi
     ;;
 *)
     die "usage: wine.sh route | run PREFIX PROGRAM [ARGS...] | check PREFIX | stop PREFIX"
