@@ -1,13 +1,13 @@
 #include "tools/vessa_config/config_check.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/support/case_names.h"
@@ -385,14 +385,24 @@ TEST(CheckFolderErrors, UnreadableFolderIsAnErrorNotAVerdict) {
     }
 }
 
+// A config.ini that is a folder: on POSIX it opens and the first read fails; on Windows it
+// does not open at all (msvcrt's fopen fails on a directory), so the plug-in finds no file
+// to read, as for a missing config.ini, and the verdict says that.
 TEST(CheckFolderErrors, ConfigIniThatIsADirectoryReadsAsOff) {
     Folder folder;
-    ASSERT_EQ(mkdir((folder.Path() + "/config.ini").c_str(), 0700), 0);
+    std::error_code error_code;
+    ASSERT_TRUE(std::filesystem::create_directory(folder.PathOf("config.ini"), error_code))
+        << error_code.message();
     ConfigCheck check;
     std::string error;
     ASSERT_TRUE(CheckConfigFolder(folder.Path(), check, error)) << error;
     EXPECT_FALSE(check.useJiggle);
-    EXPECT_NE(check.verdict.find("could not be read"), std::string::npos) << check.verdict;
+#ifdef _WIN32
+    const std::string why = "there is no config.ini to open (" + check.path + ")";
+#else
+    const std::string why = "config.ini opened but could not be read";
+#endif
+    EXPECT_EQ(check.verdict.rfind("UseJiggle is OFF: " + why, 0), 0u) << check.verdict;
 }
 
 }  // namespace

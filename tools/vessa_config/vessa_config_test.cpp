@@ -1,18 +1,22 @@
-// vessa-config as a user runs it: the built binary, its exit status, and the exact bytes it
-// writes to stdout and stderr.
+// vessa-config as a user runs it: the built binary (in the Windows test build, the shipped
+// vessa-config.exe under Wine), its exit status, and the exact bytes it writes to stdout and
+// stderr.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/ini_document.h"
+#include "config/ini_dump.h"
 #include "tests/support/case_names.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/use_jiggle_verdicts.h"
 
 namespace {
 
@@ -20,40 +24,67 @@ namespace fs = std::filesystem;
 
 const fs::path kTestData = VESSA_CONFIG_TESTDATA_DIR;
 
+// The line end of the tool's reports, usage and messages: they go through C streams in text
+// mode, and msvcrt's text mode writes each "\n" as CR LF, so that is what a Windows user gets
+// in a file or a pipe. Only `dump` sets its stdout to binary mode: LF, as its golden files.
+#ifdef _WIN32
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
+
+// Lines of a report as the tool writes them, each ended by kLineEnd.
+std::string Report(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + kLineEnd;
+    }
+    return text;
+}
+
 struct ToolRun {
     int status = -1;  // exit status, or -1 when the tool did not exit normally
     std::string out;
     std::string err;
 };
 
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char byte : text) {
-        quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
-    }
-    return quoted + "'";
-}
-
 // Runs the tool with stdout to a scratch file, or to `stdoutTo` (such as /dev/full) when
 // given; `out` is then empty.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     const test_support::TempFile out("");
     const test_support::TempFile err("");
-    std::string command = ShellQuote(VESSA_CONFIG_TOOL);
-    for (const std::string& arg : args) {
-        command += " " + ShellQuote(arg);
-    }
-    command += " >" + ShellQuote(stdoutTo.empty() ? out.Path() : stdoutTo) + " 2>" +
-               ShellQuote(err.Path());
-    const int wait_status = std::system(command.c_str());
-
     ToolRun run;
-    if (wait_status != -1 && WIFEXITED(wait_status)) {
-        run.status = WEXITSTATUS(wait_status);
-    }
+    run.status = test_support::RunProgram(VESSA_CONFIG_TOOL, args,
+                                          stdoutTo.empty() ? out.Path() : stdoutTo, err.Path());
     run.out = test_support::ReadWholeFile(out.Path());
     run.err = test_support::ReadWholeFile(err.Path());
     return run;
+}
+
+// What `dump` prints for a golden input. The golden files hold the reader's document of the
+// bytes as they are, which is what it gets on POSIX. On Windows the tool opens the file as the
+// plug-in does, in msvcrt's text mode: CR LF arrives as LF and a Ctrl-Z ends the file. Where
+// that changes the bytes (crlf.ini), the dump is the reader's document of what text mode
+// delivers, here taken from the tests' own model of text mode.
+std::string ExpectedDump(const std::string& name) {
+    const std::string golden = test_support::ReadWholeFile((kTestData / (name + ".dump")).string());
+#ifdef _WIN32
+    const std::string bytes = test_support::ReadWholeFile((kTestData / (name + ".ini")).string());
+    const std::string delivered = test_support::AsWindowsTextModeReads(bytes);
+    if (delivered != bytes) {
+        const test_support::TempFile file(delivered);
+        std::FILE* stream = std::fopen(file.Path().c_str(), "rb");
+        if (stream == nullptr) {
+            ADD_FAILURE() << "cannot open " << file.Path();
+            return golden;
+        }
+        IniDocument document;
+        document.Load(stream);
+        std::fclose(stream);
+        return DumpIniDocument(document);
+    }
+#endif
+    return golden;
 }
 
 // Every golden input through the real binary; the folder is listed when the test runs, so a
@@ -64,8 +95,7 @@ TEST(VessaConfigDump, PrintsExactlyTheDumpFileOfEveryGoldenInput) {
     for (const std::string& name : names) {
         const ToolRun run = RunTool({"dump", (kTestData / (name + ".ini")).string()});
         EXPECT_EQ(run.status, 0) << name << ": " << run.err;
-        EXPECT_EQ(run.out, test_support::ReadWholeFile((kTestData / (name + ".dump")).string()))
-            << name;
+        EXPECT_EQ(run.out, ExpectedDump(name)) << name;
         EXPECT_EQ(run.err, "") << name;
     }
 }
@@ -78,8 +108,8 @@ TEST(VessaConfigDump, UnopenableFileExitsOneNamingThePathWithNothingOnStdout) {
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
 }
 
-// A directory opens on Linux and fails on the first read; the tool must not print the
-// reader's empty result as if it were the file's content.
+// A directory opens on Linux and fails on the first read (on Windows it does not open); the
+// tool must not print the reader's empty result as if it were the file's content.
 TEST(VessaConfigDump, DirectoryExitsOneWithNothingOnStdout) {
     const ToolRun run = RunTool({"dump", testing::TempDir()});
     EXPECT_EQ(run.status, 1);
@@ -115,7 +145,7 @@ TEST(VessaConfig, VersionPrintsTheProjectVersionOnStdout) {
     const ToolRun run = RunTool({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "vessa-config " VESSA_PROJECT_VERSION "\n");
+    EXPECT_EQ(run.out, Report({"vessa-config " VESSA_PROJECT_VERSION}));
 }
 
 TEST(VessaConfigCheck, GivesTheVerdictThenTheFindingsOnStdoutAndExitsZero) {
@@ -124,22 +154,22 @@ TEST(VessaConfigCheck, GivesTheVerdictThenTheFindingsOnStdoutAndExitsZero) {
     const ToolRun run = RunTool({"check", folder.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "Checked " + folder.Path() +
-                           "\\config.ini\n"
-                           "UseJiggle is OFF: [Vessa Alt Costume] (config.ini:1) has no key "
-                           "UseJiggle; the game's jiggle set-up is passed over.\n"
-                           "config.ini:2: warning: nothing is trimmed: the space before '=' is "
-                           "part of the key; the space after '=' is part of the value; write: "
-                           "UseJiggle=true\n");
+    EXPECT_EQ(run.out, Report({"Checked " + folder.Path() + "\\config.ini",
+                               "UseJiggle is OFF: [Vessa Alt Costume] (config.ini:1) has no key "
+                               "UseJiggle; the game's jiggle set-up is passed over.",
+                               "config.ini:2: warning: nothing is trimmed: the space before '=' is "
+                               "part of the key; the space after '=' is part of the value; write: "
+                               "UseJiggle=true"}));
 }
 
+// The lines of a report, split at kLineEnd; a line end of another kind stays in its line.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t lf = text.find('\n', start);
-        const std::size_t end = lf == std::string::npos ? text.size() : lf;
+        const std::size_t found = text.find(kLineEnd, start);
+        const std::size_t end = found == std::string::npos ? text.size() : found;
         lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+        start = end + kLineEnd.size();
     }
     return lines;
 }
@@ -184,7 +214,7 @@ TEST(VessaConfigCheck, BadInputGetsAVerdictAndAtMostTwentyFindingsThenTheirCount
         EXPECT_EQ(lines[1].rfind(c.verdictStart, 0), 0u) << c.what << ": " << lines[1];
         std::size_t findings = 0;
         for (std::size_t i = 2; i < lines.size(); ++i) {
-            findings += lines[i].rfind("config.ini:", 0) == 0 ? 1 : 0;
+            findings += lines[i].rfind("config.ini:", 0) == 0 ? 1u : 0u;
         }
         EXPECT_LE(findings, 20u) << c.what;
         if (c.more != nullptr) {
@@ -200,6 +230,9 @@ TEST(VessaConfigCheck, BadInputGetsAVerdictAndAtMostTwentyFindingsThenTheirCount
 // A full disk or a closed pipe must not pass for success: the report or the dump did not
 // reach its reader.
 TEST(VessaConfig, OutputThatCannotBeWrittenExitsOneWithAMessageOnStderr) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
+#endif
     const test_support::ScratchFolder folder;
     ASSERT_TRUE(folder.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n"));
     const struct {
@@ -231,13 +264,16 @@ TEST(VessaConfigCheck, MissingConfigIsAVerdictButAnUnreadableFolderExitsOne) {
 }
 
 // Without a folder the tool says which one it chose: beside its own folder there is no
-// VessaAltCostume in the build tree, so its own folder. A folder alone, as dropping one onto
-// the .exe passes it, is checked like `check FOLDER`.
+// VessaAltCostume in the build tree, so its own folder. It names the folder by the full path
+// the system gives it for itself: on Windows with a drive letter and backslashes (under Wine a
+// Unix path such as /work/... is on drive Z:). A folder alone, as dropping one onto the .exe
+// passes it, is checked like `check FOLDER`.
 TEST(VessaConfigCheck, NamesTheFolderItChoseAndTakesADroppedFolder) {
-    const std::string toolFolder = fs::path(VESSA_CONFIG_TOOL).parent_path().string();
+    const std::string toolFolder =
+        fs::absolute(VESSA_CONFIG_TOOL).make_preferred().parent_path().string();
     const ToolRun chosen = RunTool({"check"});
     EXPECT_EQ(chosen.status, 0);
-    EXPECT_EQ(chosen.out.substr(0, chosen.out.find('\n')),
+    EXPECT_EQ(chosen.out.substr(0, chosen.out.find(kLineEnd)),
               "No folder given: checking " + toolFolder + ", the folder the tool is in.");
 
     const test_support::ScratchFolder folder;
