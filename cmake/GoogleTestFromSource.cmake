@@ -14,11 +14,20 @@ target_link_libraries(gtest PRIVATE vessa_sanitizers)
 target_link_libraries(gtest_main PRIVATE vessa_sanitizers)
 include(GoogleTest)
 
-# vessa_add_test(NAME SOURCES... [LIBS ...]): one GoogleTest executable whose cases
-# become individual ctest tests; on linux-x86 they run under the emulator.
+# vessa_add_test(NAME SOURCES... [LIBS ...] [WHOLE_UNDER_WINE]): one GoogleTest executable
+# whose cases become individual ctest tests; on linux-x86 and windows-x86 they run under the
+# emulator (qemu-i386, Wine). Every start of a program under Wine costs 0.1 to 1.5 s, more
+# through qemu, so a program of many small cases that says WHOLE_UNDER_WINE runs as one ctest
+# test in the Windows test build, all its cases in one process (GoogleTest's output lists
+# each, and a failing one fails the test).
 function(vessa_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WHOLE_UNDER_WINE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main vessa_warnings vessa_sanitizers)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    if(ARG_WHOLE_UNDER_WINE AND VESSA_WINDOWS_TEST_BUILD)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    endif()
 endfunction()

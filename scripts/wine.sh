@@ -23,7 +23,7 @@
 # PREFIX.log: started from the program's own output pipe they would hold it open, and
 # whoever reads the pipe (ctest, $(...)) would wait for them. The server stays 30 s after
 # the last program ends, so a test run pays for one start, and then goes by itself.
-# VESSA_WINE_ROUTE and VESSA_WINE_BOOT are this script's own, for its run under unshare.
+# VESSA_WINE_ROUTE is this script's own, for its runs under unshare.
 set -euo pipefail
 
 readonly wine32_loader=/usr/lib/wine/wine
@@ -109,38 +109,44 @@ setup_environment() {
 # read and write the memory of Wine programs in any of them (WriteProcessMemory goes through
 # it), which a server inside one private namespace may not do for programs in another.
 # Serialised by a lock on PREFIX.lock: builds and ctest start programs two at a time, and the
-# first one of a new server brings up the prefix. On the confined qemu route this script runs
-# again under unshare; the lock goes along as file descriptor 9.
+# one that starts a new server brings up the prefix before any other may go on. The lock is
+# let go before the program starts: unshare would keep it for as long as the program runs.
 enter_route() {
     [ -n "${VESSA_WINE_ROUTE:-}" ] && return 0
     VESSA_WINE_ROUTE=$(route)
     export VESSA_WINE_ROUTE
     [ "${VESSA_WINE_ROUTE}" = qemu-system ] && register_system_wide
-    mkdir -p "$(dirname "${WINEPREFIX}")"
+    # The server will not start for a prefix folder that does not exist yet, and the first
+    # program would then start one itself, inside its namespace.
+    mkdir -p "${WINEPREFIX}"
     exec 9>"${WINEPREFIX}.lock"
     flock 9
     # The server outlives this script, so it must not inherit the lock. It stays 30 s after
     # the last program ends.
     if wineserver -p30 >>"${WINEPREFIX}.log" 2>&1 9>&-; then
-        export VESSA_WINE_BOOT=1  # a new server: the prefix and its services come next
+        # A new server: the prefix (made when new) and its services, their output in the log.
+        if [ "${VESSA_WINE_ROUTE}" = qemu ]; then
+            unshare --user --map-root-user --mount --fork "$0" boot "${WINEPREFIX}" 9>&-
+        else
+            boot
+        fi
     fi
+    exec 9>&-
     if [ "${VESSA_WINE_ROUTE}" = qemu ]; then
         exec unshare --user --map-root-user --mount --fork "$0" "$@"
     fi
 }
 
-# In the route's namespace: the qemu registration, then for a new server the prefix (made
-# here when new) and its services, with their output in PREFIX.log; then the lock goes.
-prepare() {
+# Inside the private namespace of the confined qemu route: i386 programs go to qemu.
+register_if_confined() {
     if [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ]; then
         register_confined
     fi
-    if [ "${VESSA_WINE_BOOT:-}" = 1 ]; then
-        unset VESSA_WINE_BOOT
-        "${wine64_loader}" wineboot --init >>"${WINEPREFIX}.log" 2>&1 </dev/null 9>&- ||
-            die "wineboot failed in ${WINEPREFIX}; see ${WINEPREFIX}.log"
-    fi
-    exec 9>&-
+}
+
+boot() {
+    "${wine64_loader}" wineboot --init >>"${WINEPREFIX}.log" 2>&1 </dev/null ||
+        die "wineboot failed in ${WINEPREFIX}; see ${WINEPREFIX}.log"
 }
 
 command=${1:-}
@@ -148,11 +154,17 @@ case "${command}" in
 route)
     route
     ;;
+boot)
+    # Internal: enter_route's bring-up of a new server's prefix, inside the namespace.
+    setup_environment "$2"
+    register_if_confined
+    boot
+    ;;
 run)
     [ $# -ge 3 ] || die "usage: wine.sh run PREFIX PROGRAM [ARGS...]"
     setup_environment "$2"
     enter_route "$@"
-    prepare
+    register_if_confined
     shift 2
     exec wine "$@"
     ;;
@@ -160,7 +172,7 @@ check)
     [ $# -eq 2 ] || die "usage: wine.sh check PREFIX"
     setup_environment "$2"
     enter_route "$@"
-    prepare
+    register_if_confined
     # The prefix's 32-bit cmd.exe: a Windows program on the 32-bit side, as our tests are.
     out="${WINEPREFIX}.check"
     if wine cmd.exe /c echo vessa-wine-ok >"${out}" 2>&1 </dev/null && grep -q vessa-wine-ok "${out}"; then
