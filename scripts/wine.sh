@@ -128,7 +128,7 @@ enter_route() {
         if [ "${VESSA_WINE_ROUTE}" = qemu ]; then
             unshare --user --map-root-user --mount --fork "$0" boot "${WINEPREFIX}" 9>&-
         else
-            boot
+            boot 9>&-  # the services outlive this script too
         fi
     fi
     exec 9>&-

@@ -9,6 +9,11 @@
 
 namespace test_support {
 
+// Given as `stdoutPath`: standard output is a pipe whose reading end is already closed, so
+// every write to it fails, as when the program's reader has gone (Windows only; POSIX tests
+// use /dev/full).
+inline constexpr const char* kClosedPipe = "<closed pipe>";
+
 // Runs `program` with `args`, standard input empty, standard output written to the file
 // `stdoutPath` and standard error to `stderrPath` (both created or emptied first). Returns
 // the program's exit status, or -1 when it could not be started or did not exit by itself

@@ -47,7 +47,18 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     }
 
     const HANDLE input = OpenInheritable("NUL", GENERIC_READ, OPEN_EXISTING);
-    const HANDLE output = OpenInheritable(stdoutPath, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (stdoutPath == kClosedPipe) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE reader = nullptr;
+        if (CreatePipe(&reader, &output, &inherit, 0)) {
+            CloseHandle(reader);
+        } else {
+            output = INVALID_HANDLE_VALUE;
+        }
+    } else {
+        output = OpenInheritable(stdoutPath, GENERIC_WRITE, CREATE_ALWAYS);
+    }
     const HANDLE error = OpenInheritable(stderrPath, GENERIC_WRITE, CREATE_ALWAYS);
     int status = -1;
     if (input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&

@@ -48,7 +48,7 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tool with stdout to a scratch file, or to `stdoutTo` (such as /dev/full) when
+// Runs the tool with stdout to a scratch file, or to `stdoutTo` (/dev/full, kClosedPipe) when
 // given; `out` is then empty.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     const test_support::TempFile out("");
@@ -229,9 +229,16 @@ TEST(VessaConfigCheck, BadInputGetsAVerdictAndAtMostTwentyFindingsThenTheirCount
 
 // A full disk or a closed pipe must not pass for success: the report or the dump did not
 // reach its reader.
+// Windows has no device that is always full, so there the reader is a pipe that has closed.
 TEST(VessaConfig, OutputThatCannotBeWrittenExitsOneWithAMessageOnStderr) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
+    // The C runtime's words for a closed pipe differ (Wine's msvcrt says "Invalid argument"):
+    // there the message only has to give one after the file's name.
+    const std::string unwritable = test_support::kClosedPipe;
+    const char* reason = nullptr;
+#else
+    const std::string unwritable = "/dev/full";
+    const char* reason = "No space left on device";
 #endif
     const test_support::ScratchFolder folder;
     ASSERT_TRUE(folder.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n"));
@@ -243,10 +250,17 @@ TEST(VessaConfig, OutputThatCannotBeWrittenExitsOneWithAMessageOnStderr) {
         {{"dump", folder.PathOf("config.ini")}, "vessa-config: cannot write the dump of "},
     };
     for (const auto& c : cases) {
-        const ToolRun run = RunTool(c.args, "/dev/full");
+        const ToolRun run = RunTool(c.args, unwritable);
         EXPECT_EQ(run.status, 1) << c.args[0];
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
-        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        if (reason != nullptr) {
+            EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+        } else {
+            const std::size_t afterName = run.err.find("config.ini: ");
+            EXPECT_TRUE(afterName != std::string::npos &&
+                        run.err.find_first_not_of("\r\n", afterName + 12) != std::string::npos)
+                << run.err;
+        }
     }
 }
 
