@@ -5,27 +5,15 @@
 ;   SimHostLoadTextures,   stand-ins for the game's loaders, reached from the game's
 ;   SimHostLoadModel       addresses; they keep the game's contract and nothing more
 ;
-; SimCpu layout shared with sim/game.h (ten dwords):
-;   eax ebx ecx edx esi edi ebp esp eflags eip
+; sim::Cpu (ten dwords, eax ebx ecx edx esi edi ebp esp eflags eip) and the loader kinds
+; come from sim/cpu_layout.def through sim/cpu.inc, the table sim/game.h builds them from:
+; CPU_<REG> is a register's offset in the record, LOADER_<KIND> a loader's number.
 
 %include "host/game.inc"
+%include "sim/cpu.inc"
 
-CPU_EAX     equ 0
-CPU_EBX     equ 4
-CPU_ECX     equ 8
-CPU_EDX     equ 12
-CPU_ESI     equ 16
-CPU_EDI     equ 20
-CPU_EBP     equ 24
-CPU_ESP     equ 28
-CPU_EFLAGS  equ 32
-CPU_EIP     equ 36
-
-LOADER_TEXTURES equ 0
-LOADER_MODEL    equ 1
-
-extern SimEntryState                ; SimCpu: registers to enter with, eip = where
-extern SimExitState                 ; SimCpu: registers seen at the landing pad, eip = pad
+extern SimEntryState                ; sim::Cpu: registers to enter with, eip = where
+extern SimExitState                 ; sim::Cpu: registers seen at the landing pad, eip = pad
 extern SimLoaderClobbers            ; byte: loaders overwrite what the game does not keep
 extern SimLogLoad                   ; uint32_t SimLogLoad(kind, name, ebp), cdecl
 

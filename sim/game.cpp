@@ -26,8 +26,6 @@ void SimHostLoadModel();
 std::uint32_t SimLogLoad(std::uint32_t loader, const char* name, std::uint32_t ebp);
 }
 
-static_assert(sizeof(sim::Cpu) == 40, "cpu.asm expects ten dwords");
-
 namespace sim {
 namespace {
 

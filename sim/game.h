@@ -13,6 +13,7 @@
 // Only one Game may exist at a time: it owns fixed addresses and the signal handlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,13 +22,47 @@
 
 namespace sim {
 
-// Register file as the plug-in's routines see it. eip: where to enter, or where control
-// arrived. Layout shared with cpu.asm.
+// Register file as the plug-in's routines see it: one dword per line of cpu_layout.def, in
+// its order. eip: where to enter, or where control arrived. cpu.asm enters game code from
+// one Cpu and captures the landing into another at the offsets that table gives (through
+// cpu.inc).
 struct Cpu {
-    std::uint32_t eax, ebx, ecx, edx, esi, edi, ebp, esp, eflags, eip;
+#define VESSA_SIM_CPU_FIELD(name, offset, what) std::uint32_t name;
+#define VESSA_SIM_LOADER(name, value, what)
+#include "sim/cpu_layout.def"
+#undef VESSA_SIM_CPU_FIELD
+#undef VESSA_SIM_LOADER
 };
 
-enum class Loader : std::uint32_t { Textures = 0, Model = 1 };
+// Were a table offset and the member's place to part, game code would start with other
+// registers than a test set, and a test would judge registers other than the ones captured;
+// so the build stops here instead.
+#define VESSA_SIM_CPU_FIELD(name, offset, what)    \
+    static_assert(offsetof(Cpu, name) == (offset), \
+                  "sim::Cpu::" #name " is not at the offset cpu_layout.def gives cpu.asm");
+#define VESSA_SIM_LOADER(name, value, what)
+#include "sim/cpu_layout.def"
+#undef VESSA_SIM_CPU_FIELD
+#undef VESSA_SIM_LOADER
+
+inline constexpr std::size_t kCpuFieldCount = 0
+#define VESSA_SIM_CPU_FIELD(name, offset, what) +1
+#define VESSA_SIM_LOADER(name, value, what)
+#include "sim/cpu_layout.def"
+#undef VESSA_SIM_CPU_FIELD
+#undef VESSA_SIM_LOADER
+    ;
+static_assert(sizeof(Cpu) == kCpuFieldCount * sizeof(std::uint32_t),
+              "sim::Cpu holds exactly the dwords of cpu_layout.def");
+
+// Which game loader was called: the number cpu.asm's stand-ins pass SimLogLoad.
+enum class Loader : std::uint32_t {
+#define VESSA_SIM_CPU_FIELD(name, offset, what)
+#define VESSA_SIM_LOADER(name, value, what) name = (value),
+#include "sim/cpu_layout.def"
+#undef VESSA_SIM_CPU_FIELD
+#undef VESSA_SIM_LOADER
+};
 
 // One call of a game loader, with the record's handle fields as they stood at the call.
 struct LoadCall {

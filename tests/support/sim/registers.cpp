@@ -1,31 +1,7 @@
 #include "tests/support/sim/registers.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
-
-// The CPU_* and LOADER_* values of sim/cpu.asm, read out of it when CMake configures (and
-// again whenever cpu.asm changes); see tests/support/CMakeLists.txt.
-#include "sim_cpu_asm.h"
-
-// cpu.asm reads and writes SimEntryState and SimExitState at offsets it types by hand. Were
-// sim::Cpu and those offsets to part, game code would start with other registers than a test
-// set, and the test would judge registers other than the ones captured; so the build stops
-// here instead, whichever side changed.
-static_assert(offsetof(sim::Cpu, eax) == sim_asm::CPU_EAX);
-static_assert(offsetof(sim::Cpu, ebx) == sim_asm::CPU_EBX);
-static_assert(offsetof(sim::Cpu, ecx) == sim_asm::CPU_ECX);
-static_assert(offsetof(sim::Cpu, edx) == sim_asm::CPU_EDX);
-static_assert(offsetof(sim::Cpu, esi) == sim_asm::CPU_ESI);
-static_assert(offsetof(sim::Cpu, edi) == sim_asm::CPU_EDI);
-static_assert(offsetof(sim::Cpu, ebp) == sim_asm::CPU_EBP);
-static_assert(offsetof(sim::Cpu, esp) == sim_asm::CPU_ESP);
-static_assert(offsetof(sim::Cpu, eflags) == sim_asm::CPU_EFLAGS);
-static_assert(offsetof(sim::Cpu, eip) == sim_asm::CPU_EIP);
-static_assert(sim_asm::kCpuFieldCount == 10, "cpu.asm names a field the checks above miss");
-// The loader stand-ins pass SimLogLoad their kind as a number.
-static_assert(static_cast<std::uint32_t>(sim::Loader::Textures) == sim_asm::LOADER_TEXTURES);
-static_assert(static_cast<std::uint32_t>(sim::Loader::Model) == sim_asm::LOADER_MODEL);
 
 namespace test_support {
 namespace {
@@ -35,11 +11,13 @@ struct Named {
     const char* name;
 };
 
+// Every register of sim::Cpu with its name, from the table the struct is built from.
 constexpr Named kRegisters[] = {
-    {&sim::Cpu::eax, "eax"}, {&sim::Cpu::ebx, "ebx"}, {&sim::Cpu::ecx, "ecx"},
-    {&sim::Cpu::edx, "edx"}, {&sim::Cpu::esi, "esi"}, {&sim::Cpu::edi, "edi"},
-    {&sim::Cpu::ebp, "ebp"}, {&sim::Cpu::esp, "esp"}, {&sim::Cpu::eflags, "eflags"},
-    {&sim::Cpu::eip, "eip"},
+#define VESSA_SIM_CPU_FIELD(name, offset, what) {&sim::Cpu::name, #name},
+#define VESSA_SIM_LOADER(name, value, what)
+#include "sim/cpu_layout.def"
+#undef VESSA_SIM_CPU_FIELD
+#undef VESSA_SIM_LOADER
 };
 
 // The register's name as the assembly spells it: "ebx", "eflags".
