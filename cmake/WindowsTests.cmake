@@ -6,7 +6,7 @@
 # Wine runs them (scripts/wine.sh): natively where the kernel runs 32-bit programs, else
 # through qemu-user. Where neither works, one loud line says why, and the suite is one skipped
 # test instead of a build that fails.
-set(VESSA_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+# VESSA_WINEPREFIX: the toolchain file's, this build's own prefix; the test build shares it.
 set(_wine_check "${CMAKE_BINARY_DIR}/wine-check.txt")
 execute_process(
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/wine.sh" check "${VESSA_WINEPREFIX}"
@@ -34,9 +34,7 @@ ExternalProject_Add(windows_tests
     CMAKE_ARGS
         "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-windows-x86-tests.cmake"
         -DCMAKE_BUILD_TYPE=MinSizeRel
-        "-DVESSA_SHIPPED_DIR=${CMAKE_BINARY_DIR}"
         "-DVESSA_SHIPPED_DLL=$<TARGET_FILE:VessaAltCostume>"
-        "-DVESSA_SHIPPED_DLL_MAP=$<TARGET_FILE_DIR:VessaAltCostume>/VessaAltCostume.map"
         "-DVESSA_SHIPPED_CONFIG_TOOL=$<TARGET_FILE:vessa-config>"
         "-DVESSA_WINEPREFIX=${VESSA_WINEPREFIX}"
     BUILD_ALWAYS ON

@@ -30,6 +30,8 @@ readonly wine32_loader=/usr/lib/wine/wine
 readonly wine64_loader=/usr/lib/wine/wine64
 readonly binfmt=/proc/sys/fs/binfmt_misc
 readonly qemu_conf=/usr/share/qemu/binfmt.d/qemu-i386.conf
+# A command run after this is in a private user and mount namespace of its own, root there.
+readonly private_namespace=(unshare --user --map-root-user --mount --fork)
 
 die() {
     echo "wine.sh: $*" >&2
@@ -73,8 +75,7 @@ route() {
     fi
     [ -x "${wine32_loader}" ] || die "Wine's 32-bit loader ${wine32_loader} is missing: install wine32:i386 (scripts/install-deps.sh does)"
     qemu_i386 >/dev/null || die "no qemu-user 10 or later to run Wine's 32-bit loader: install qemu-user from bookworm-backports (scripts/install-deps.sh does)"
-    if unshare --user --map-root-user --mount --fork \
-        sh -c "mount -t binfmt_misc binfmt_misc ${binfmt}" >/dev/null 2>&1; then
+    if "${private_namespace[@]}" sh -c "mount -t binfmt_misc binfmt_misc ${binfmt}" >/dev/null 2>&1; then
         echo qemu
         return 0
     fi
@@ -83,12 +84,6 @@ route() {
         return 0
     fi
     die "binfmt_misc cannot be mounted privately here (kernel older than 6.7?)$([ "${VESSA_WINE_QEMU:-0}" = 1 ] && echo ", and VESSA_WINE_QEMU=1 never registers system-wide")"
-}
-
-# Inside the private namespace: mount binfmt_misc and send i386 ELF programs to qemu.
-register_confined() {
-    mount -t binfmt_misc binfmt_misc "${binfmt}"
-    register_line qemu-i386 "$(qemu_i386)" >"${binfmt}/register"
 }
 
 # For the whole machine, once: the same entry under our own name.
@@ -126,21 +121,23 @@ enter_route() {
     if wineserver -p30 >>"${WINEPREFIX}.log" 2>&1 9>&-; then
         # A new server: the prefix (made when new) and its services, their output in the log.
         if [ "${VESSA_WINE_ROUTE}" = qemu ]; then
-            unshare --user --map-root-user --mount --fork "$0" boot "${WINEPREFIX}" 9>&-
+            "${private_namespace[@]}" "$0" boot "${WINEPREFIX}" 9>&-
         else
             boot 9>&-  # the services outlive this script too
         fi
     fi
     exec 9>&-
     if [ "${VESSA_WINE_ROUTE}" = qemu ]; then
-        exec unshare --user --map-root-user --mount --fork "$0" "$@"
+        exec "${private_namespace[@]}" "$0" "$@"
     fi
 }
 
-# Inside the private namespace of the confined qemu route: i386 programs go to qemu.
+# Inside the private namespace of the confined qemu route: binfmt_misc of its own, and i386
+# ELF programs go to qemu.
 register_if_confined() {
     if [ "${VESSA_WINE_ROUTE}" = qemu ] && [ ! -e "${binfmt}/qemu-i386" ]; then
-        register_confined
+        mount -t binfmt_misc binfmt_misc "${binfmt}"
+        register_line qemu-i386 "$(qemu_i386)" >"${binfmt}/register"
     fi
 }
 

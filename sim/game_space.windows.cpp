@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 
 extern "C" unsigned char vessa_game_space[];
@@ -29,7 +28,7 @@ void* At(host::Address address) {
 
 bool GameSpaceInPlace() {
     return reinterpret_cast<std::uintptr_t>(vessa_game_space) == kFirst &&
-           reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)) == 0x00400000;
+           reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)) == VESSA_GAME_IMAGE_BASE;
 }
 
 bool ResetGameCode() {
