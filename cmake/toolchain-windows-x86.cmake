@@ -21,6 +21,9 @@ set(CMAKE_C_COMPILER "${VESSA_MINGW_CC}")
 set(CMAKE_CXX_COMPILER "${VESSA_MINGW_CXX}")
 set(CMAKE_RC_COMPILER ${_vessa_prefix}-windres)
 set(CMAKE_ASM_NASM_OBJECT_FORMAT win32)
+# win32 COFF decorates C symbols with a leading underscore; NASM adds it to every global and
+# extern, so the sources name symbols as C does.
+set(CMAKE_ASM_NASM_FLAGS_INIT "--prefix _")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_vessa_prefix})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "host/game.h"
@@ -21,7 +20,6 @@
 #include "tests/support/case_names.h"
 #include "tests/support/jumps.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/sim/registers.h"
 #include "tests/support/use_jiggle_verdicts.h"
 
 namespace {
@@ -33,7 +31,7 @@ using test_support::ScratchFolder;
 bool GameRanItsJiggleBlock(sim::Game& game) {
     const unsigned before = game.JiggleBlockRuns();
     const sim::RunResult run = game.Run(host::kJiggleSetupSite, game.EntryState());
-    EXPECT_TRUE(run.landed) << "signal " << run.signal << " at " << std::hex << run.faultEip;
+    EXPECT_TRUE(run.landed) << run.trap << " at " << std::hex << run.exit.eip;
     EXPECT_EQ(run.exit.eip, host::kJiggleSetupContinue);
     return game.JiggleBlockRuns() != before;
 }
@@ -137,47 +135,5 @@ TEST_F(FolderPath, EveryInitReadsTheFileAgainButNeverRemovesTheBypass) {
     EXPECT_FALSE(GameRanItsJiggleBlock(game_));
     EXPECT_EQ(sim::CurrentProcessCalls(), 1u);
 }
-
-// JiggleSkipStub on its own: EBX gets the record's first byte sign-extended; every other
-// register, every flag and ESP come through untouched.
-class JiggleStub : public testing::TestWithParam<std::tuple<std::uint8_t, std::uint32_t>> {
-  protected:
-    void SetUp() override {
-        sim::ClearWriteLog();
-        Init(nullptr);  // no configuration: the bypass is placed
-    }
-    sim::Game game_;
-};
-
-TEST_P(JiggleStub, LoadsSignExtendedFirstByteAndKeepsEverythingElse) {
-    const auto [firstByte, flags] = GetParam();
-    game_.FillRecord(0x33);
-    game_.SetRecordByte(host::record::kFirstByte, firstByte);
-    sim::Cpu entry = game_.EntryState();
-    entry.eflags = 0x0202 | flags;
-
-    const sim::RunResult run = game_.Run(host::kJiggleSetupSite, entry);
-
-    ASSERT_TRUE(run.landed);
-    EXPECT_EQ(run.exit.eip, host::kJiggleSetupContinue);
-    EXPECT_EQ(run.exit.ebx, static_cast<std::uint32_t>(
-                                static_cast<std::int32_t>(static_cast<std::int8_t>(firstByte))));
-    EXPECT_TRUE(
-        test_support::RegistersKept(entry, run.exit,
-                                    {&sim::Cpu::eax, &sim::Cpu::ecx, &sim::Cpu::edx, &sim::Cpu::esi,
-                                     &sim::Cpu::edi, &sim::Cpu::ebp, &sim::Cpu::esp}));
-    EXPECT_EQ(run.exit.eflags & sim::kFlagMask, entry.eflags & sim::kFlagMask);
-    EXPECT_TRUE(game_.CallerFrameIntact());
-    EXPECT_EQ(game_.JiggleBlockRuns(), 0u);
-    EXPECT_EQ(game_.RecordBytes()[0], firstByte) << "the stub only reads the record";
-}
-
-INSTANTIATE_TEST_SUITE_P(FirstBytesAndFlags, JiggleStub,
-                         testing::Combine(testing::Values(std::uint8_t{0x00}, std::uint8_t{0x7F},
-                                                          std::uint8_t{0x80}, std::uint8_t{0xFF}),
-                                          testing::Values(0x0000u,     // all clear
-                                                          0x0CD5u,     // CF PF AF ZF SF DF OF
-                                                          0x0041u,     // CF ZF
-                                                          0x0884u)));  // PF SF OF
 
 }  // namespace

@@ -74,7 +74,6 @@ section .text
 %endmacro
 
 global CostumeLoadHook
-global CostumeLoadHookEnd
 CostumeLoadHook:
     ; Gate: zero would mean "default costume, selector not consulted".
     cmp     dword [costume_gate], 0
@@ -103,13 +102,10 @@ CostumeLoadHook:
     call    [host_load_textures]
     mov     [ebp + REC_EffectHandle], eax
     jmp     [costume_load_continue]
-CostumeLoadHookEnd:
 
 global JiggleSkipStub
-global JiggleSkipStubEnd
 JiggleSkipStub:
     ; EBX = sign-extended first byte of the record, which the code after the jiggle block
     ; expects; MOVSX and the indirect JMP leave every flag and the stack alone.
     movsx   ebx, byte [ebp + REC_FirstByte]
     jmp     [jiggle_setup_continue]
-JiggleSkipStubEnd:

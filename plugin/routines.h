@@ -10,10 +10,6 @@
 extern "C" {
 void CostumeLoadHook();
 void JiggleSkipStub();
-
-// One past the last instruction byte of each routine, so tools can compare the code.
-extern const unsigned char CostumeLoadHookEnd[];
-extern const unsigned char JiggleSkipStubEnd[];
 }
 
 // The run-time address of one of the routines, as the game's 32-bit code sees it.

@@ -19,7 +19,7 @@
 #include "sim/game_space.h"
 #include "sim/mod_loader.h"
 #include "tests/support/case_names.h"
-#include "tests/support/pe/pe_image.h"
+#include "tests/support/linker_map.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/use_jiggle_verdicts.h"
 
@@ -175,12 +175,8 @@ std::set<std::string> CountCallsThroughImports(HMODULE module) {
 // The DLL, loaded once per process as the mod loader loads it.
 
 struct LoadedDll {
-    std::string error;  // why it could not be loaded, or ""
-    HMODULE module = nullptr;
-    std::uint32_t preferredBase = 0;
-    std::uint32_t size = 0;
-    InitFunction init = nullptr;
-    const std::uint32_t* modInfo = nullptr;
+    sim::Plugin plugin;  // loaded as the mod loader loads it, away from its preferred base
+    std::string error;   // why it could not be loaded, or ""
     host::Address costumeLoadHook = 0;  // run-time addresses of the routines
     host::Address jiggleSkipStub = 0;
     std::set<std::string> countedImports;
@@ -189,38 +185,30 @@ struct LoadedDll {
 const LoadedDll& Dll() {
     static const LoadedDll dll = [] {
         LoadedDll loaded;
-        const pe::Image image(VESSA_SHIPPED_DLL);
-        const std::map<std::string, std::uint32_t> map = pe::ReadLinkerMap(VESSA_SHIPPED_DLL_MAP);
-        if (!image.Error().empty() || !map.count("CostumeLoadHook") ||
+        loaded.plugin = sim::LoadPlugin(VESSA_SHIPPED_DLL_DIR);
+        const std::map<std::string, std::uint32_t> map =
+            test_support::ReadLinkerMap(VESSA_SHIPPED_DLL_DIR "/VessaAltCostume.map");
+        if (!loaded.plugin.error.empty()) {
+            loaded.error = loaded.plugin.error;
+            return loaded;
+        }
+        if (!map.count("__image_base__") || !map.count("CostumeLoadHook") ||
             !map.count("JiggleSkipStub")) {
-            loaded.error = "cannot read " VESSA_SHIPPED_DLL " or its map: " + image.Error();
+            loaded.error = "the linker map beside the DLL lacks the routines or the image base";
             return loaded;
         }
-        loaded.preferredBase = image.ImageBase();
-        loaded.size = image.SizeOfImage();
-        // The game has its own DLLs, and a player's other mods theirs: the plug-in cannot
-        // count on its preferred base. Taking that range first makes the loader rebase it,
-        // so a jump computed from the preferred base would land in the wrong place here too.
-        VirtualAlloc(reinterpret_cast<void*>(std::uintptr_t{loaded.preferredBase}), loaded.size,
-                     MEM_RESERVE, PAGE_NOACCESS);
-        loaded.module = LoadLibraryA(VESSA_SHIPPED_DLL);
-        if (loaded.module == nullptr) {
-            loaded.error = "LoadLibraryA(" VESSA_SHIPPED_DLL ") failed with error " +
-                           std::to_string(GetLastError());
-            return loaded;
-        }
-        const auto base =
-            static_cast<host::Address>(reinterpret_cast<std::uintptr_t>(loaded.module));
-        loaded.init = reinterpret_cast<InitFunction>(
-            reinterpret_cast<void*>(GetProcAddress(loaded.module, "Init")));
-        loaded.modInfo = reinterpret_cast<const std::uint32_t*>(
-            reinterpret_cast<void*>(GetProcAddress(loaded.module, "KorvModInfo")));
-        loaded.costumeLoadHook = base + (map.at("CostumeLoadHook") - image.ImageBase());
-        loaded.jiggleSkipStub = base + (map.at("JiggleSkipStub") - image.ImageBase());
-        loaded.countedImports = CountCallsThroughImports(loaded.module);
+        const host::Address offset = loaded.plugin.base - map.at("__image_base__");
+        loaded.costumeLoadHook = map.at("CostumeLoadHook") + offset;
+        loaded.jiggleSkipStub = map.at("JiggleSkipStub") + offset;
+        loaded.countedImports =
+            CountCallsThroughImports(reinterpret_cast<HMODULE>(std::uintptr_t{loaded.plugin.base}));
         return loaded;
     }();
     return dll;
+}
+
+HMODULE Module() {
+    return reinterpret_cast<HMODULE>(std::uintptr_t{Dll().plugin.base});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,7 +234,6 @@ class ShippedDll : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(sim::GameSpaceInPlace()) << "this program's image is not where the game's is";
         ASSERT_EQ(Dll().error, "");
-        ASSERT_NE(Dll().init, nullptr) << "no export Init";
         ASSERT_TRUE(sim::ResetGameCode());
         StartCounting();
     }
@@ -263,7 +250,7 @@ class ShippedDll : public testing::Test {
 
     // Init as the mod loader calls it; the stack must come back balanced (cdecl).
     static void RunInit(const char* folder) {
-        EXPECT_EQ(CallInitAsModLoader(Dll().init, folder), 0)
+        EXPECT_EQ(CallInitAsModLoader(Dll().plugin.init, folder), 0)
             << "Init moved the caller's stack pointer: it must be cdecl";
     }
 
@@ -271,11 +258,11 @@ class ShippedDll : public testing::Test {
     // when the setting is off, into JiggleSkipStub; the game's code pages are as protected as
     // before. Every write went through the pseudo-handle, 5 bytes, with no count asked for.
     static void ExpectPatchedFor(bool useJiggle) {
-        const host::Address base =
-            static_cast<host::Address>(reinterpret_cast<std::uintptr_t>(Dll().module));
+        const host::Address base = Dll().plugin.base;
         const host::Address costume = JumpTarget(host::kCostumeLoadSite);
         EXPECT_EQ(costume, Dll().costumeLoadHook) << "costume jump";
-        EXPECT_TRUE(costume >= base && costume < base + Dll().size) << "outside the DLL's image";
+        EXPECT_TRUE(costume >= base && costume < base + Dll().plugin.size)
+            << "outside the DLL's image";
         if (useJiggle) {
             EXPECT_EQ(sim::GameBytes(host::kJiggleSetupSite, 5), Int3(5)) << "bypass placed";
         } else {
@@ -313,18 +300,18 @@ class ShippedDll : public testing::Test {
 };
 
 TEST_F(ShippedDll, IsRebasedAwayFromItsPreferredBase) {
-    EXPECT_NE(reinterpret_cast<std::uintptr_t>(Dll().module), Dll().preferredBase);
+    EXPECT_NE(Dll().plugin.base, Dll().plugin.preferredBase);
 }
 
 TEST_F(ShippedDll, ExportsInitAndKorvModInfoByNameAndOrdinal) {
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(Dll().module, MAKEINTRESOURCEA(1))),
-              reinterpret_cast<void*>(Dll().init));
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(Dll().module, MAKEINTRESOURCEA(2))),
-              static_cast<const void*>(Dll().modInfo));
-    ASSERT_NE(Dll().modInfo, nullptr) << "no export KorvModInfo";
-    EXPECT_EQ(Dll().modInfo[0], 5u);
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(Module(), MAKEINTRESOURCEA(1))),
+              reinterpret_cast<void*>(Dll().plugin.init));
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(Module(), MAKEINTRESOURCEA(2))),
+              static_cast<const void*>(Dll().plugin.modInfo));
+    ASSERT_NE(Dll().plugin.modInfo, nullptr) << "no export KorvModInfo";
+    EXPECT_EQ(Dll().plugin.modInfo[0], 5u);
     for (int field = 1; field < 10; ++field) {
-        EXPECT_EQ(Dll().modInfo[field], 0u) << "field " << field + 1;
+        EXPECT_EQ(Dll().plugin.modInfo[field], 0u) << "field " << field + 1;
     }
 }
 
@@ -403,13 +390,13 @@ TEST_F(ShippedDll, EveryFailedAllocationOfInitStillPlacesBothJumps) {
 // they like, it must stay mapped.
 TEST_F(ShippedDll, StaysLoadedAfterInitWhateverFreesIt) {
     RunInit(folder_.Path().c_str());
-    for (int i = 0; i < 64 && FreeLibrary(Dll().module); ++i) {
+    for (int i = 0; i < 64 && FreeLibrary(Module()); ++i) {
     }
     MEMORY_BASIC_INFORMATION info{};
-    ASSERT_NE(VirtualQuery(Dll().modInfo, &info, sizeof info), 0u);
+    ASSERT_NE(VirtualQuery(Dll().plugin.modInfo, &info, sizeof info), 0u);
     ASSERT_EQ(info.State, static_cast<DWORD>(MEM_COMMIT)) << "the DLL was unmapped";
     EXPECT_EQ(info.Type, static_cast<DWORD>(MEM_IMAGE));
-    EXPECT_EQ(Dll().modInfo[0], 5u);
+    EXPECT_EQ(Dll().plugin.modInfo[0], 5u);
     ASSERT_NE(VirtualQuery(reinterpret_cast<void*>(std::uintptr_t{Dll().costumeLoadHook}), &info,
                            sizeof info),
               0u);

@@ -1,7 +1,10 @@
-; The simulated game's machine-level plumbing (32-bit Linux only):
+; The simulated game's machine-level plumbing, assembled for the Linux test programs (elf32)
+; and the Windows ones (win32):
 ;   SimEnter               enter game code at an address with chosen registers
 ;   SimLandAt*             landing pads placed at the game's continuations; they capture
 ;                          every register, the flags and ESP, then return from SimEnter
+;   SimResumeAfterTrap     where the trap handler (game_os.h) sends game code that trapped,
+;                          after storing its registers: returns from SimEnter likewise
 ;   SimHostLoadTextures,   stand-ins for the game's loaders, reached from the game's
 ;   SimHostLoadModel       addresses; they keep the game's contract and nothing more
 ;
@@ -17,7 +20,9 @@ extern SimExitState                 ; sim::Cpu: registers seen at the landing pa
 extern SimLoaderClobbers            ; byte: loaders overwrite what the game does not keep
 extern SimLogLoad                   ; uint32_t SimLogLoad(kind, name, ebp), cdecl
 
+%ifidn __OUTPUT_FORMAT__, elf32
 section .note.GNU-stack noalloc noexec nowrite progbits
+%endif
 
 section .bss
 host_esp:   resd 1                  ; our own stack pointer while game code runs
@@ -25,8 +30,8 @@ host_esp:   resd 1                  ; our own stack pointer while game code runs
 section .text
 
 ; void SimEnter(void), cdecl. Switches to the game's stack and registers and jumps to
-; SimEntryState.eip. Comes back here (as a return from this call) only through a landing
-; pad; a trap leaves through the signal handler's siglongjmp instead.
+; SimEntryState.eip. Comes back here (as a return from this call) through a landing pad, or
+; through SimResumeAfterTrap when game code traps.
 global SimEnter
 SimEnter:
     push    ebp                                     ; callee-saved registers of our caller
@@ -70,6 +75,8 @@ capture:
     mov     [SimExitState + CPU_ESP], esp
     pushfd                                          ; below the game's ESP: already recorded
     pop     dword [SimExitState + CPU_EFLAGS]
+global SimResumeAfterTrap
+SimResumeAfterTrap:                                 ; registers already stored, ESP unknown
     cld                                             ; the C ABI wants DF clear again
     mov     esp, [host_esp]                         ; back on our own stack
     pop     edi

@@ -1,20 +1,17 @@
 #include "sim/game.h"
 
-#include <setjmp.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <ucontext.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "patch/jump_record.h"
+#include "sim/game_os.h"
 
 // The machine-level side in cpu.asm.
 extern "C" {
 sim::Cpu SimEntryState;
 sim::Cpu SimExitState;
+std::uint32_t SimTrapCode;  // set by the trap handler (game_os.h); 0 while nothing trapped
 std::uint8_t SimLoaderClobbers;
 std::uint32_t SimJiggleBlockRuns;  // incremented by the simulated jiggle block itself
 
@@ -29,17 +26,16 @@ std::uint32_t SimLogLoad(std::uint32_t loader, const char* name, std::uint32_t e
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kTrap = 0xCC;  // INT3
-constexpr std::uint32_t kPage = 0x1000;
 constexpr std::uint32_t kStackBytes = 64 * 1024;
 constexpr std::uint8_t kStackCanary = 0x5C;
 constexpr std::size_t kMaxNameBytes = 256;
 
 Game* g_game = nullptr;
-sigjmp_buf g_trapReturn;
-volatile sig_atomic_t g_trapSignal = 0;
-volatile std::uint32_t g_trapEip = 0;
-constexpr int kTrapSignals[] = {SIGTRAP, SIGILL, SIGSEGV, SIGBUS, SIGFPE};
+
+// The character record and the game's stack: anywhere, as long as they are ours. One Game
+// at a time, so one of each.
+alignas(16) std::uint8_t g_record[Game::kRecordSize];
+alignas(16) std::uint8_t g_stack[kStackBytes];
 
 host::Address AddressOf(const void* p) {
     return static_cast<host::Address>(reinterpret_cast<std::uintptr_t>(p));
@@ -51,108 +47,38 @@ std::uint8_t* Pointer(host::Address a) {
     return reinterpret_cast<std::uint8_t*>(std::uintptr_t{a});
 }
 
-[[noreturn]] void Fail(const char* what, host::Address address) {
-    std::fprintf(stderr, "simulated game: %s at %08X\n", what, address);
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "simulated game: %s\n", what);
     std::abort();
 }
-
-void OnTrap(int signal, siginfo_t* /*info*/, void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    g_trapSignal = signal;
-    g_trapEip = static_cast<std::uint32_t>(uc->uc_mcontext.gregs[REG_EIP]);
-    siglongjmp(g_trapReturn, 1);
-}
-
-// Signal handlers and an alternate stack for the duration of one run of game code: a
-// routine that wrecks ESP must still be reported, not take the test process down.
-class TrapGuard {
-  public:
-    TrapGuard() {
-        stack_.ss_sp = altStack_;
-        stack_.ss_size = sizeof altStack_;
-        stack_.ss_flags = 0;
-        sigaltstack(&stack_, &oldStack_);
-        struct sigaction action {};
-        action.sa_sigaction = OnTrap;
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kTrapSignals); ++i) {
-            sigaction(kTrapSignals[i], &action, &old_[i]);
-        }
-    }
-    ~TrapGuard() {
-        for (std::size_t i = 0; i < std::size(kTrapSignals); ++i) {
-            sigaction(kTrapSignals[i], &old_[i], nullptr);
-        }
-        sigaltstack(&oldStack_, nullptr);
-    }
-    TrapGuard(const TrapGuard&) = delete;
-    TrapGuard& operator=(const TrapGuard&) = delete;
-
-  private:
-    alignas(16) char altStack_[64 * 1024];
-    stack_t stack_{};
-    stack_t oldStack_{};
-    struct sigaction old_[std::size(kTrapSignals)]{};
-};
 
 }  // namespace
 
 Game::Game() {
     if (g_game != nullptr) {
-        Fail("a second simulated game", 0);
+        Fail("a second simulated game");
     }
     g_game = this;
     SimLoaderClobbers = 1;
     SimJiggleBlockRuns = 0;
+    record_ = g_record;
+    stack_ = g_stack;
+    std::memset(record_, 0, kRecordSize);
+    std::memset(stack_ + kStackBytes - kCallerFrameBytes, kStackCanary, kCallerFrameBytes);
 
     // Game code: every byte traps unless we put something there on purpose.
-    MapAt(host::kHostLoadTextures & ~(kPage - 1), kPage);
-    MapAt(host::kHostLoadModel & ~(kPage - 1), kPage);
-    MapAt(host::kCostumeLoadSite & ~(kPage - 1), kPage);
-    static_assert(
-        (host::kCostumeLoadSite & ~(kPage - 1)) == (host::kJiggleSetupContinue & ~(kPage - 1)),
-        "both patch sites and their continuations share one code page");
+    os::OpenGame();
     JumpFrom(host::kHostLoadTextures, AddressOf(&SimHostLoadTextures));
     JumpFrom(host::kHostLoadModel, AddressOf(&SimHostLoadModel));
     JumpFrom(host::kCostumeLoadContinue, AddressOf(&SimLandAtCostumeContinue));
     JumpFrom(host::kJiggleSetupContinue, AddressOf(&SimLandAtJiggleContinue));
     BuildJiggleBlock();
-
-    // Game data: the page holding the gate address and the costume selector bytes.
-    MapAt(host::kCostumeGate & ~(kPage - 1), 2 * kPage);
-    std::memset(Pointer(host::kCostumeGate & ~(kPage - 1)), 0, 2 * kPage);
-
-    // The character record and the game's stack live wherever mmap puts them.
-    void* record = mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    void* stack =
-        mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (record == MAP_FAILED || stack == MAP_FAILED) {
-        Fail("cannot map the record and stack", 0);
-    }
-    record_ = static_cast<std::uint8_t*>(record);
-    stack_ = static_cast<std::uint8_t*>(stack);
-    std::memset(stack_ + kStackBytes - kCallerFrameBytes, kStackCanary, kCallerFrameBytes);
+    os::SealGameCode();
 }
 
 Game::~Game() {
-    for (const Region& r : regions_) {
-        munmap(Pointer(r.start), r.size);
-    }
-    munmap(record_, kPage);
-    munmap(stack_, kStackBytes);
+    os::CloseGame();
     g_game = nullptr;
-}
-
-void Game::MapAt(host::Address start, std::uint32_t size) {
-    // A hint without MAP_FIXED: never replace a mapping of our own process by accident.
-    void* p = mmap(Pointer(start), size, PROT_READ | PROT_WRITE | PROT_EXEC,
-                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != Pointer(start)) {
-        Fail("cannot map game memory", start);
-    }
-    std::memset(p, kTrap, size);
-    regions_.push_back({start, size});
 }
 
 void Game::WriteCode(host::Address address, const std::uint8_t* bytes, std::size_t count) {
@@ -279,16 +205,17 @@ RunResult Game::Run(host::Address entry, const Cpu& cpu) {
     SimEntryState = cpu;
     SimEntryState.eip = entry;
     std::memset(&SimExitState, 0xEE, sizeof SimExitState);  // poison: nothing captured yet
+    SimTrapCode = 0;
+
+    os::CatchTraps();
+    SimEnter();
+    os::StopCatchingTraps();
 
     RunResult result;
-    TrapGuard guard;
-    if (sigsetjmp(g_trapReturn, 1) == 0) {
-        SimEnter();
-        result.landed = true;
-        result.exit = SimExitState;
-    } else {
-        result.signal = g_trapSignal;
-        result.faultEip = g_trapEip;
+    result.exit = SimExitState;
+    result.landed = SimTrapCode == 0;
+    if (!result.landed) {
+        result.trap = os::TrapName(SimTrapCode);
     }
     return result;
 }

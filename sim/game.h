@@ -1,5 +1,6 @@
-// The simulated game: the game's fixed points mapped at their real addresses in a 32-bit
-// Linux process, so the plug-in's real routines run against them.
+// The simulated game: the game's fixed points at their real addresses in a 32-bit process,
+// so the plug-in's real routines run against them: the Linux build's routines in a Linux
+// process, the shipped DLL's in a Windows test program (game_os.h says how each gets there).
 //
 //   - code pages around the loaders, the two patch sites and their continuations, filled
 //     with INT3 so that running into game code we did not provide traps loudly;
@@ -10,7 +11,7 @@
 //   - landing pads at both continuations that capture every register, flag and ESP;
 //   - the costume selector bytes, a character record and a game stack.
 //
-// Only one Game may exist at a time: it owns fixed addresses and the signal handlers.
+// Only one Game may exist at a time: it owns fixed addresses and the trap handler.
 #pragma once
 
 #include <cstddef>
@@ -77,10 +78,10 @@ struct LoadCall {
 };
 
 struct RunResult {
-    bool landed = false;         // reached a landing pad at a continuation
-    Cpu exit{};                  // registers at the pad; exit.eip = the continuation
-    int signal = 0;              // otherwise: the signal that stopped the game code
-    std::uint32_t faultEip = 0;  // and where (for INT3, one past the trap byte)
+    bool landed = false;  // reached a landing pad at a continuation
+    Cpu exit{};           // registers at the pad, exit.eip the continuation; or at the trap,
+                          // exit.eip the trapping instruction (for INT3, the trap byte)
+    std::string trap;     // otherwise: what stopped the game code ("SIGTRAP", "EXCEPTION_...")
 };
 
 // Arithmetic flags plus the direction flag: the flags a routine could disturb.
@@ -130,16 +131,10 @@ class Game {
     std::uint32_t LogLoad(Loader loader, const char* name, std::uint32_t ebp);
 
   private:
-    struct Region {
-        host::Address start;
-        std::uint32_t size;
-    };
-    void MapAt(host::Address start, std::uint32_t size);
     void WriteCode(host::Address address, const std::uint8_t* bytes, std::size_t count);
     void JumpFrom(host::Address address, host::Address target);
     void BuildJiggleBlock();
 
-    std::vector<Region> regions_;
     std::uint8_t* record_ = nullptr;
     std::uint8_t* stack_ = nullptr;
     std::vector<LoadCall> loads_;

@@ -4,7 +4,6 @@
 #include "sim/game.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cstring>
 
@@ -29,11 +28,24 @@ class SimulatedGame : public testing::Test {
 };
 
 TEST_F(SimulatedGame, UnpatchedCostumeSiteTrapsInsteadOfRunning) {
-    const RunResult run = game_.Run(host::kCostumeLoadSite, game_.EntryState());
+    const Cpu entry = game_.EntryState();
+    const RunResult run = game_.Run(host::kCostumeLoadSite, entry);
     EXPECT_FALSE(run.landed);
-    EXPECT_EQ(run.signal, SIGTRAP);
-    EXPECT_EQ(run.faultEip, host::kCostumeLoadSite + 1);
+    EXPECT_TRUE(run.trap == "SIGTRAP" || run.trap == "EXCEPTION_BREAKPOINT") << run.trap;
+    EXPECT_EQ(run.exit.eip, host::kCostumeLoadSite) << "the trap byte itself";
+    // The trap handler hands over the registers as the trap found them.
+    EXPECT_TRUE(test_support::RegistersKept(
+        entry, run.exit,
+        {&Cpu::eax, &Cpu::ebx, &Cpu::ecx, &Cpu::edx, &Cpu::esi, &Cpu::edi, &Cpu::ebp, &Cpu::esp}));
+    EXPECT_EQ(run.exit.eflags & kFlagMask, entry.eflags & kFlagMask);
     EXPECT_TRUE(game_.Loads().empty());
+}
+
+TEST_F(SimulatedGame, RunsAgainAfterATrap) {
+    ASSERT_FALSE(game_.Run(host::kCostumeLoadSite, game_.EntryState()).landed);
+    const RunResult run = game_.Run(host::kJiggleSetupContinue, game_.EntryState());
+    EXPECT_TRUE(run.landed) << run.trap;
+    EXPECT_EQ(run.exit.eip, host::kJiggleSetupContinue);
 }
 
 TEST_F(SimulatedGame, TexturesLoaderTakesNameInEcxAndKeepsOnlyEbpAndEsp) {

@@ -1,10 +1,38 @@
-// The mod loader's side of the plug-in's boundary, for the Windows test programs: how it calls
-// the exported Init.
+// The mod loader's side of the plug-in's boundary: how it finds the plug-in and calls its
+// exports. In a Windows program that is the DLL in a mod folder, loaded by Windows' loader;
+// in a Linux program, the plug-in linked into it.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "host/game.h"
 
 using InitFunction = void (*)(const char* folderPath);
+
+namespace sim {
+
+struct Plugin {
+    std::string error;  // one line on what is wrong, or "" when the plug-in is there
+    std::string file;   // the DLL loaded, or "" for the plug-in linked in
+    InitFunction init = nullptr;
+    const std::uint32_t* modInfo = nullptr;  // KorvModInfo: ten dwords
+    host::Address base = 0;                  // where the DLL lies, its preferred base, its size
+    host::Address preferredBase = 0;
+    std::uint32_t size = 0;
+};
+
+// The plug-in of mod folder `folder`, as the mod loader finds it: on Windows the one .dll in
+// the folder, loaded with LoadLibraryA after its preferred base has been taken, so the loader
+// must rebase it as it would in a game full of other DLLs; on Linux the plug-in linked into
+// this program (`folder` unused). Load it once per process: a loaded plug-in stays loaded.
+Plugin LoadPlugin(const std::string& folder);
+
+// What `address` is, for people: "CostumeLoadHook" where the program knows the plug-in's
+// symbols, else the DLL and the offset in it ("VessaAltCostume.dll+000014B0").
+std::string NameOfCode(const Plugin& plugin, host::Address address);
+
+}  // namespace sim
 
 extern "C" {
 

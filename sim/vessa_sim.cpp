@@ -1,7 +1,9 @@
-// vessa-sim: runs the real plug-in inside the simulated game and tells, in plain words,
-// what it patched and what the game got when it reached the patched places.
+// vessa-sim: runs the plug-in inside the simulated game and tells, in plain words, what it
+// patched and what the game got when it reached the patched places. vessa-sim.exe, the
+// Windows build, loads the DLL in FOLDER with Windows' own loader: the file players install.
+// vessa-sim, the Linux build, runs the same sources linked in.
 //
-//   vessa-sim [FOLDER]     FOLDER is passed to Init as the plug-in's folder (default ".")
+//   vessa-sim[.exe] [FOLDER]     FOLDER: the mod folder, passed to Init (default ".")
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,43 +13,29 @@
 
 #include "host/game.h"
 #include "patch/jump_record.h"
-#include "plugin/plugin.h"
-#include "plugin/routines.h"
 #include "sim/game.h"
-#include "sim/write_log.h"
+#include "sim/mod_loader.h"
 #include "tests/support/scratch_folder.h"
 #include "vessa_version.h"
 
 namespace {
 
-const char* NameOfTarget(host::Address target) {
-    if (target == RoutineAddress(&CostumeLoadHook)) {
-        return "CostumeLoadHook";
+// What Init left at one patch site: a jump record and where it leads, or the game's code.
+void PrintSite(const sim::Game& game, const sim::Plugin& plugin, const char* what,
+               host::Address site) {
+    const std::vector<std::uint8_t> bytes = game.CodeBytes(site, patch::kJumpRecordSize);
+    std::printf("  %-26s %08X:", what, site);
+    for (std::uint8_t b : bytes) {
+        std::printf(" %02X", b);
     }
-    if (target == RoutineAddress(&JiggleSkipStub)) {
-        return "JiggleSkipStub";
+    if (bytes[0] != patch::kJumpOpcode) {
+        std::printf("  = the game's own code, untouched\n");
+        return;
     }
-    return "an unknown address";
-}
-
-void PrintWrites() {
-    for (const sim::WriteRecord& w : sim::WriteLog()) {
-        const std::vector<std::uint8_t> bytes = w.Bytes();
-        std::printf("  wrote %zu bytes at %08X:", w.count, w.address);
-        for (std::uint8_t b : bytes) {
-            std::printf(" %02X", b);
-        }
-        if (w.count == patch::kJumpRecordSize && bytes[0] == patch::kJumpOpcode) {
-            patch::JumpRecord record{};
-            std::memcpy(record.data(), bytes.data(), record.size());
-            const host::Address target = patch::JumpRecordTarget(w.address, record);
-            std::printf("  = jump to %08X (%s)", target, NameOfTarget(target));
-        }
-        std::printf("%s\n", w.written ? "" : "  [write failed]");
-    }
-    if (sim::WriteLog().empty()) {
-        std::printf("  nothing written\n");
-    }
+    patch::JumpRecord record{};
+    std::memcpy(record.data(), bytes.data(), record.size());
+    const host::Address target = patch::JumpRecordTarget(site, record);
+    std::printf("  = jump to %08X (%s)\n", target, sim::NameOfCode(plugin, target).c_str());
 }
 
 const char* LoaderName(sim::Loader loader) {
@@ -80,7 +68,7 @@ void ReachCostumeSite(sim::Game& game, std::uint8_t selector) {
         std::printf("  nothing was loaded\n");
     }
     if (!run.landed) {
-        std::printf("  the game stopped: signal %d at %08X\n", run.signal, run.faultEip);
+        std::printf("  the game stopped: %s at %08X\n", run.trap.c_str(), run.exit.eip);
         return;
     }
     // The record offsets come from the game's table, so the printout cannot drift from it.
@@ -106,7 +94,7 @@ void ReachJiggleSite(sim::Game& game, std::uint8_t firstByte) {
                 host::kJiggleSetupSite, firstByte);
     const sim::RunResult run = game.Run(host::kJiggleSetupSite, game.EntryState());
     if (!run.landed) {
-        std::printf("  the game stopped: signal %d at %08X\n", run.signal, run.faultEip);
+        std::printf("  the game stopped: %s at %08X\n", run.trap.c_str(), run.exit.eip);
         return;
     }
     std::printf("  the game's jiggle block %s; control resumed at %08X with EBX = %08X\n",
@@ -132,20 +120,21 @@ void ShowConfig(const std::string& folder) {
     std::fclose(f);
 }
 
-// A fresh, unpatched game; the mod loader loads the plug-in and calls Init(folder); then
-// the game builds the character once per costume selector and reaches the jiggle block.
-void RunScenario(const std::string& folder) {
+// A fresh, unpatched game; the mod loader has the plug-in and calls Init(folder); then the
+// game builds the character once per costume selector and reaches the jiggle block.
+void RunScenario(const sim::Plugin& plugin, const std::string& folder) {
     sim::Game game;
     ShowConfig(folder);
-    std::printf("\nThe mod loader reads KorvModInfo: version %u, other fields",
-                KorvModInfo.version);
-    for (std::uint32_t field : KorvModInfo.reserved) {
-        std::printf(" %u", field);
+    std::printf("\nThe mod loader reads KorvModInfo: version %u, other fields", plugin.modInfo[0]);
+    for (int field = 1; field < 10; ++field) {
+        std::printf(" %u", plugin.modInfo[field]);
     }
-    std::printf("\nThe mod loader calls Init(\"%s\"):\n", folder.c_str());
-    sim::ClearWriteLog();
-    Init(folder.c_str());
-    PrintWrites();
+    std::printf("\nThe mod loader calls Init(\"%s\"), which leaves:\n", folder.c_str());
+    if (CallInitAsModLoader(plugin.init, folder.c_str()) != 0) {
+        std::printf("  (Init moved the mod loader's stack pointer: it is not cdecl)\n");
+    }
+    PrintSite(game, plugin, "at the costume load site", host::kCostumeLoadSite);
+    PrintSite(game, plugin, "at the jiggle set-up site", host::kJiggleSetupSite);
 
     for (std::uint8_t selector : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
         ReachCostumeSite(game, selector);
@@ -161,27 +150,41 @@ int main(int argc, char** argv) {
                      "usage: vessa-sim [FOLDER]\n"
                      "Loads the plug-in into the simulated game, calls Init(FOLDER) and lets\n"
                      "the game reach the patched places; then does the same once more with a\n"
-                     "config.ini that turns UseJiggle on. FOLDER defaults to \".\".\n");
+                     "config.ini that turns UseJiggle on. FOLDER defaults to \".\". On Windows\n"
+                     "the plug-in is the .dll in FOLDER, loaded by Windows' loader.\n");
         return argc == 2 ? 0 : 2;
     }
     const std::string folder = argc == 2 ? argv[1] : ".";
 
-    std::printf("vessa-sim: Vessa Alt Costume " VESSA_VERSION " in the simulated game\n");
+    const sim::Plugin plugin = sim::LoadPlugin(folder);
+    if (!plugin.error.empty()) {
+        std::fprintf(stderr, "vessa-sim: %s\n", plugin.error.c_str());
+        return 1;
+    }
+    if (plugin.file.empty()) {
+        std::printf("vessa-sim: Vessa Alt Costume " VESSA_VERSION
+                    " built for Linux and linked in, in the simulated game\n");
+    } else {
+        std::printf(
+            "vessa-sim: %s, loaded by Windows' loader at %08X (its preferred base %08X "
+            "was taken), in the simulated game\n",
+            plugin.file.c_str(), plugin.base, plugin.preferredBase);
+    }
     std::printf("Simulated game: the game's fixed points at their real addresses.\n");
     for (const host::NamedAddress& a : host::kAddresses) {
         std::printf("  %08X  %-20s %s\n", a.value, a.name, a.what);
     }
 
     std::printf("\n=== The mod folder %s\n", folder.c_str());
-    RunScenario(folder);
+    RunScenario(plugin, folder);
 
     // A scratch mod folder whose config.ini turns the jiggle block on; removed on return.
     const test_support::ScratchFolder jiggleOn("vessa-sim");
     if (!jiggleOn.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n")) {
-        std::fprintf(stderr, "vessa-sim: cannot write a scratch folder in /tmp\n");
+        std::fprintf(stderr, "vessa-sim: cannot write a scratch folder\n");
         return 1;
     }
     std::printf("\n=== A mod folder whose config.ini turns UseJiggle on\n");
-    RunScenario(jiggleOn.Path());
+    RunScenario(plugin, jiggleOn.Path());
     return 0;
 }

@@ -1,21 +1,42 @@
-// CostumeLoadHook, run for real in the simulated game: the jump is placed by the real
-// Init, the game enters the patched site with canaries in every register, and the
-// outcome is compared with a plain C++ reference of what the hook must do.
+// The plug-in's two routines, run for real in the simulated game: the plug-in's own Init
+// places the jumps, the game enters each patched site with canaries in every register, and
+// the outcome is compared with a plain C++ reference of what the routine must do.
+//
+// The same cases run in both test builds: on Linux against the plug-in linked in, on Windows
+// against the shipped DLL, loaded by Windows' loader away from its preferred base, so that what
+// runs is the DLL's own copy of the routines at the address it was given.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "host/game.h"
-#include "plugin/plugin.h"
 #include "sim/game.h"
+#include "sim/mod_loader.h"
 #include "tests/support/case_names.h"
 #include "tests/support/sim/registers.h"
 
 namespace {
+
+using sim::Loader;
+
+// The plug-in of this test build, loaded once: the shipped DLL's folder on Windows, the
+// plug-in linked in on Linux.
+const sim::Plugin& PluginUnderTest() {
+    static const sim::Plugin plugin = sim::LoadPlugin(VESSA_PLUGIN_FOLDER);
+    return plugin;
+}
+
+// Init as the mod loader calls it, after checking the plug-in is there at all.
+void InitAsModLoader(const char* folder) {
+    ASSERT_EQ(PluginUnderTest().error, "");
+    ASSERT_EQ(CallInitAsModLoader(PluginUnderTest().init, folder), 0) << "Init is not cdecl";
+}
 
 using sim::Loader;
 
@@ -67,11 +88,47 @@ Expected ReferenceHook(std::vector<std::uint8_t> record, std::uint8_t selector,
     return e;
 }
 
+// The record against the reference's, naming each byte that differs and the field it is in,
+// rather than two dumps of 1024 bytes.
+testing::AssertionResult SameRecord(const std::vector<std::uint8_t>& actual,
+                                    const std::vector<std::uint8_t>& expected) {
+    static constexpr struct {
+        const char* name;
+        host::Field field;
+    } kFields[] = {
+#define VESSA_HOST_ADDRESS(name, value, what)
+#define VESSA_HOST_FIELD(name, offset, width, what) {#name, host::record::k##name},
+#include "host/game_layout.def"
+#undef VESSA_HOST_ADDRESS
+#undef VESSA_HOST_FIELD
+    };
+    std::string faults;
+    for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
+        if (actual[i] == expected[i]) {
+            continue;
+        }
+        const char* in = "no field";
+        for (const auto& f : kFields) {
+            if (i >= f.field.offset && i < f.field.offset + f.field.width) {
+                in = f.name;
+            }
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "%s+%03zX (%s) is %02X, the reference has %02X",
+                      faults.empty() ? "" : "; ", i, in, actual[i], expected[i]);
+        faults += line;
+    }
+    if (faults.empty() && actual.size() == expected.size()) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "record " << faults;
+}
+
 class CostumeHook : public testing::TestWithParam<HookCase> {
   protected:
     void SetUp() override {
         const HookCase& c = GetParam();
-        Init("C:\\Games\\mods\\VessaAltCostume");
+        ASSERT_NO_FATAL_FAILURE(InitAsModLoader("C:\\Games\\mods\\VessaAltCostume"));
         game_.FillRecord(kRecordPoison);
         game_.SetRecordWord(host::record::kSlotIndex, kSlot);
         // Neighbouring slots hold other choices, so a hook that read the wrong slot shows.
@@ -95,8 +152,8 @@ TEST_P(CostumeHook, LoadsStoresAndResumesAsTheReferenceSays) {
 
     const sim::RunResult run = game_.Run(host::kCostumeLoadSite, entry);
 
-    ASSERT_TRUE(run.landed) << c.what << ": stopped by signal " << run.signal << " at " << std::hex
-                            << run.faultEip;
+    ASSERT_TRUE(run.landed) << c.what << ": stopped by " << run.trap << " at " << std::hex
+                            << run.exit.eip;
     EXPECT_EQ(run.exit.eip, host::kCostumeLoadContinue);
 
     std::vector<std::pair<Loader, std::string>> loads;
@@ -106,7 +163,7 @@ TEST_P(CostumeHook, LoadsStoresAndResumesAsTheReferenceSays) {
     }
     EXPECT_EQ(loads, expected.loads);
     // The whole record: the handles and flag where they belong, nothing else touched.
-    EXPECT_EQ(game_.RecordBytes(), expected.record);
+    EXPECT_TRUE(SameRecord(game_.RecordBytes(), expected.record));
     EXPECT_EQ(run.exit.eax, expected.eax) << "EAX must hold the effect archive's handle";
 
     EXPECT_EQ(run.exit.esp, entry.esp);
@@ -155,5 +212,56 @@ INSTANTIATE_TEST_SUITE_P(
         HookCase{"zero handles stored as they come", 1, {0, 0, 0}, true},
         HookCase{"zero effect handle", 0, {0x11110001, 0x22220002, 0}, true}),
     test_support::NameFromWhat());
+
+// JiggleSkipStub on its own: EBX gets the record's first byte sign-extended; every other
+// register, every flag and ESP come through untouched.
+class JiggleStub : public testing::TestWithParam<std::tuple<std::uint8_t, std::uint32_t>> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(InitAsModLoader(nullptr));  // no configuration: bypass placed
+    }
+    sim::Game game_;
+};
+
+TEST_P(JiggleStub, LoadsSignExtendedFirstByteAndKeepsEverythingElse) {
+    const auto [firstByte, flags] = GetParam();
+    game_.FillRecord(0x33);
+    game_.SetRecordByte(host::record::kFirstByte, firstByte);
+    sim::Cpu entry = game_.EntryState();
+    entry.eflags = 0x0202 | flags;
+
+    const sim::RunResult run = game_.Run(host::kJiggleSetupSite, entry);
+
+    ASSERT_TRUE(run.landed);
+    EXPECT_EQ(run.exit.eip, host::kJiggleSetupContinue);
+    EXPECT_EQ(run.exit.ebx, static_cast<std::uint32_t>(
+                                static_cast<std::int32_t>(static_cast<std::int8_t>(firstByte))));
+    EXPECT_TRUE(
+        test_support::RegistersKept(entry, run.exit,
+                                    {&sim::Cpu::eax, &sim::Cpu::ecx, &sim::Cpu::edx, &sim::Cpu::esi,
+                                     &sim::Cpu::edi, &sim::Cpu::ebp, &sim::Cpu::esp}));
+    EXPECT_EQ(run.exit.eflags & sim::kFlagMask, entry.eflags & sim::kFlagMask);
+    EXPECT_TRUE(game_.CallerFrameIntact());
+    EXPECT_EQ(game_.JiggleBlockRuns(), 0u);
+    EXPECT_EQ(game_.RecordBytes()[0], firstByte) << "the stub only reads the record";
+}
+
+// "first_byte_80_flags_0CD5"
+std::string StubCaseName(const testing::TestParamInfo<JiggleStub::ParamType>& info) {
+    char name[40];
+    std::snprintf(name, sizeof name, "first_byte_%02X_flags_%04X",
+                  static_cast<unsigned>(std::get<0>(info.param)),
+                  static_cast<unsigned>(std::get<1>(info.param)));
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstBytesAndFlags, JiggleStub,
+                         testing::Combine(testing::Values(std::uint8_t{0x00}, std::uint8_t{0x7F},
+                                                          std::uint8_t{0x80}, std::uint8_t{0xFF}),
+                                          testing::Values(0x0000u,    // all clear
+                                                          0x0CD5u,    // CF PF AF ZF SF DF OF
+                                                          0x0041u,    // CF ZF
+                                                          0x0884u)),  // PF SF OF
+                         StubCaseName);
 
 }  // namespace

@@ -6,6 +6,10 @@
 ; called by cdecl or stdcall must). Exit: EAX = ESP after the caller's pop minus ESP before
 ; the push; ESP itself is put back from ESI, so a stdcall Init cannot unbalance the caller.
 
+%ifidn __OUTPUT_FORMAT__, elf32
+        section .note.GNU-stack noalloc noexec nowrite progbits
+%endif
+
         global  CallInitAsModLoader
 
         section .text

@@ -1,0 +1,129 @@
+// The simulated game's pages and traps in a 32-bit Linux process: the game's pages are
+// mapped at their fixed addresses, and game code that traps raises a signal whose handler
+// sends it back to our own stack.
+#include <signal.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "host/game.h"
+#include "sim/game.h"
+#include "sim/game_os.h"
+
+extern "C" {
+extern sim::Cpu SimExitState;
+extern std::uint32_t SimTrapCode;
+void SimResumeAfterTrap();
+}
+
+namespace sim::os {
+namespace {
+
+constexpr std::uint32_t kPage = 0x1000;
+
+struct Region {
+    host::Address start;
+    std::uint32_t size;
+    bool code;
+};
+// The pages around each loader, the page holding both patch sites and their continuations,
+// and the two data pages from the gate word to the costume selectors.
+constexpr Region kRegions[] = {
+    {host::kHostLoadTextures & ~(kPage - 1), kPage, true},
+    {host::kHostLoadModel & ~(kPage - 1), kPage, true},
+    {host::kCostumeLoadSite & ~(kPage - 1), kPage, true},
+    {host::kCostumeGate & ~(kPage - 1), 2 * kPage, false},
+};
+static_assert((host::kCostumeLoadSite & ~(kPage - 1)) ==
+                  (host::kJiggleSetupContinue & ~(kPage - 1)),
+              "both patch sites and their continuations share one code page");
+static_assert((host::kCostumeGate & ~(kPage - 1)) + 2 * kPage >= host::kCostumeSelector + 256,
+              "every slot's selector byte is inside the data pages");
+
+void* Pointer(host::Address a) {
+    return reinterpret_cast<void*>(std::uintptr_t{a});
+}
+
+[[noreturn]] void Fail(const char* what, host::Address address) {
+    std::fprintf(stderr, "simulated game: %s at %08X\n", what, address);
+    std::abort();
+}
+
+constexpr int kTrapSignals[] = {SIGTRAP, SIGILL, SIGSEGV, SIGBUS, SIGFPE};
+
+// Runs on the alternate stack, so that game code that wrecked ESP is still reported.
+void OnTrap(int signal, siginfo_t* /*info*/, void* context) {
+    greg_t* r = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    auto eip = static_cast<std::uint32_t>(r[REG_EIP]);
+    // INT3 reports the byte after it; say where the trap byte is, as Windows does.
+    if (signal == SIGTRAP && *static_cast<const std::uint8_t*>(Pointer(eip - 1)) == 0xCC) {
+        --eip;
+    }
+    SimExitState = {static_cast<std::uint32_t>(r[REG_EAX]), static_cast<std::uint32_t>(r[REG_EBX]),
+                    static_cast<std::uint32_t>(r[REG_ECX]), static_cast<std::uint32_t>(r[REG_EDX]),
+                    static_cast<std::uint32_t>(r[REG_ESI]), static_cast<std::uint32_t>(r[REG_EDI]),
+                    static_cast<std::uint32_t>(r[REG_EBP]), static_cast<std::uint32_t>(r[REG_ESP]),
+                    static_cast<std::uint32_t>(r[REG_EFL]), eip};
+    SimTrapCode = static_cast<std::uint32_t>(signal);
+    r[REG_EIP] = static_cast<greg_t>(reinterpret_cast<std::uintptr_t>(&SimResumeAfterTrap));
+}
+
+alignas(16) char g_altStack[64 * 1024];
+stack_t g_oldStack{};
+struct sigaction g_oldActions[std::size(kTrapSignals)]{};
+
+}  // namespace
+
+void OpenGame() {
+    for (const Region& r : kRegions) {
+        // A hint without MAP_FIXED: never replace a mapping of our own process by accident.
+        void* p = mmap(Pointer(r.start), r.size, PROT_READ | PROT_WRITE | PROT_EXEC,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != Pointer(r.start)) {
+            Fail("cannot map game memory", r.start);
+        }
+        std::memset(p, r.code ? 0xCC : 0, r.size);
+    }
+}
+
+void SealGameCode() {
+    // The simulated process's WriteProcessMemory copies into pages that stay writable.
+}
+
+void CloseGame() {
+    for (const Region& r : kRegions) {
+        munmap(Pointer(r.start), r.size);
+    }
+}
+
+void CatchTraps() {
+    stack_t stack{};
+    stack.ss_sp = g_altStack;
+    stack.ss_size = sizeof g_altStack;
+    sigaltstack(&stack, &g_oldStack);
+    struct sigaction action {};
+    action.sa_sigaction = OnTrap;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kTrapSignals); ++i) {
+        sigaction(kTrapSignals[i], &action, &g_oldActions[i]);
+    }
+}
+
+void StopCatchingTraps() {
+    for (std::size_t i = 0; i < std::size(kTrapSignals); ++i) {
+        sigaction(kTrapSignals[i], &g_oldActions[i], nullptr);
+    }
+    sigaltstack(&g_oldStack, nullptr);
+}
+
+std::string TrapName(std::uint32_t code) {
+    const char* abbrev = sigabbrev_np(static_cast<int>(code));
+    return abbrev != nullptr ? std::string("SIG") + abbrev : "signal " + std::to_string(code);
+}
+
+}  // namespace sim::os

@@ -1,0 +1,134 @@
+// The simulated game's pages and traps in a Windows test program. The program's image spans
+// the game's addresses (game_space.h), so its pages are there already; game code that traps
+// raises an exception, which a vectored handler sends back to our own stack.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/game.h"
+#include "sim/game.h"
+#include "sim/game_os.h"
+#include "sim/game_space.h"
+
+extern "C" {
+extern sim::Cpu SimExitState;
+extern std::uint32_t SimTrapCode;
+void SimResumeAfterTrap();
+}
+
+namespace sim::os {
+namespace {
+
+// From the page of the lowest game routine to the page after the jiggle block's continuation;
+// the game's data (the costume selectors) lies above, in pages that stay writable.
+constexpr host::Address kCodeFirst = host::kHostLoadTextures & ~0xFFFu;
+constexpr host::Address kCodeEnd = (host::kJiggleSetupContinue + 0xFFFu) & ~0xFFFu;
+static_assert(kCodeEnd <= host::kCostumeGate, "the game's data lies above its code");
+
+void* Pointer(host::Address a) {
+    return reinterpret_cast<void*>(std::uintptr_t{a});
+}
+
+void Protect(DWORD protection) {
+    DWORD old = 0;
+    if (!VirtualProtect(Pointer(kCodeFirst), kCodeEnd - kCodeFirst, protection, &old)) {
+        std::fprintf(stderr, "simulated game: cannot set the game's code pages to %08lX (%lu)\n",
+                     protection, GetLastError());
+        std::abort();
+    }
+}
+
+// The exceptions game code can raise by itself, with their names.
+struct Trap {
+    DWORD code;
+    const char* name;
+};
+constexpr Trap kTraps[] = {
+    {EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT"},
+    {EXCEPTION_SINGLE_STEP, "EXCEPTION_SINGLE_STEP"},
+    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION"},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION"},
+    {EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION"},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+    {EXCEPTION_DATATYPE_MISALIGNMENT, "EXCEPTION_DATATYPE_MISALIGNMENT"},
+    {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW"},
+};
+
+const Trap* FindTrap(DWORD code) {
+    for (const Trap& trap : kTraps) {
+        if (trap.code == code) {
+            return &trap;
+        }
+    }
+    return nullptr;
+}
+
+// Called first for every exception of the process while game code runs. The exception
+// address is the trapping instruction (for INT3, the trap byte itself).
+LONG CALLBACK OnTrap(EXCEPTION_POINTERS* info) {
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
+    if (FindTrap(code) == nullptr) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    CONTEXT* c = info->ContextRecord;
+    SimExitState = {c->Eax,
+                    c->Ebx,
+                    c->Ecx,
+                    c->Edx,
+                    c->Esi,
+                    c->Edi,
+                    c->Ebp,
+                    c->Esp,
+                    c->EFlags,
+                    static_cast<std::uint32_t>(
+                        reinterpret_cast<std::uintptr_t>(info->ExceptionRecord->ExceptionAddress))};
+    SimTrapCode = code;
+    c->Eip = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(&SimResumeAfterTrap));
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+void* g_handler = nullptr;
+
+}  // namespace
+
+void OpenGame() {
+    if (!GameSpaceInPlace()) {
+        std::fprintf(stderr, "simulated game: this program's image is not where the game's is\n");
+        std::abort();
+    }
+    Protect(PAGE_READWRITE);
+    std::memset(Pointer(kCodeFirst), 0xCC, kCodeEnd - kCodeFirst);
+    std::memset(Pointer(host::kCostumeGate & ~0xFFFu), 0, 2 * 0x1000);
+}
+
+void SealGameCode() {
+    Protect(PAGE_EXECUTE_READ);
+}
+
+void CloseGame() {
+    Protect(PAGE_READWRITE);
+    std::memset(Pointer(kCodeFirst), 0xCC, kCodeEnd - kCodeFirst);
+    Protect(PAGE_EXECUTE_READ);
+}
+
+void CatchTraps() {
+    g_handler = AddVectoredExceptionHandler(1, OnTrap);
+}
+
+void StopCatchingTraps() {
+    RemoveVectoredExceptionHandler(g_handler);
+    g_handler = nullptr;
+}
+
+std::string TrapName(std::uint32_t code) {
+    if (const Trap* trap = FindTrap(code)) {
+        return trap->name;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "exception %08X", static_cast<unsigned>(code));
+    return text;
+}
+
+}  // namespace sim::os
