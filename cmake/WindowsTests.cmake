@@ -39,6 +39,8 @@ ExternalProject_Add(windows_tests
         "-DVESSA_WINEPREFIX=${VESSA_WINEPREFIX}"
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
+    # scripts/build-dist.sh configures it alone and builds vessa-sim.exe, not every test.
+    STEP_TARGETS configure
     DEPENDS VessaAltCostume vessa-config)
 
 # ctest takes the test build's tests into this build's run.
