@@ -80,7 +80,8 @@ struct LoadCall {
 struct RunResult {
     bool landed = false;  // reached a landing pad at a continuation
     Cpu exit{};           // registers at the pad, exit.eip the continuation; or at the trap,
-                          // exit.eip the trapping instruction (for INT3, the trap byte)
+                          // exit.eip the trapping instruction (for INT3, the trap byte or,
+                          // as Linux and Wine under qemu-user report it, the byte after it)
     std::string trap;     // otherwise: what stopped the game code ("SIGTRAP", "EXCEPTION_...")
 };
 

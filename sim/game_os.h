@@ -20,8 +20,8 @@ void SealGameCode();
 // Gives the pages back, or puts INT3 over the code again where they are the program's own.
 void CloseGame();
 
-// While game code runs: a trap (INT3, a fault) stores the registers at the trap, with eip the
-// trapping instruction, in SimExitState, sets SimTrapCode, and resumes at
+// While game code runs: a trap (INT3, a fault) stores the registers at the trap, with eip
+// where the platform says it happened, in SimExitState, sets SimTrapCode, and resumes at
 // SimResumeAfterTrap, which returns from SimEnter on the program's own stack.
 void CatchTraps();
 void StopCatchingTraps();

@@ -58,11 +58,7 @@ constexpr int kTrapSignals[] = {SIGTRAP, SIGILL, SIGSEGV, SIGBUS, SIGFPE};
 // Runs on the alternate stack, so that game code that wrecked ESP is still reported.
 void OnTrap(int signal, siginfo_t* /*info*/, void* context) {
     greg_t* r = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
-    auto eip = static_cast<std::uint32_t>(r[REG_EIP]);
-    // INT3 reports the byte after it; say where the trap byte is, as Windows does.
-    if (signal == SIGTRAP && *static_cast<const std::uint8_t*>(Pointer(eip - 1)) == 0xCC) {
-        --eip;
-    }
+    const auto eip = static_cast<std::uint32_t>(r[REG_EIP]);
     SimExitState = {static_cast<std::uint32_t>(r[REG_EAX]), static_cast<std::uint32_t>(r[REG_EBX]),
                     static_cast<std::uint32_t>(r[REG_ECX]), static_cast<std::uint32_t>(r[REG_EDX]),
                     static_cast<std::uint32_t>(r[REG_ESI]), static_cast<std::uint32_t>(r[REG_EDI]),

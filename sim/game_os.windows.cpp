@@ -65,8 +65,7 @@ const Trap* FindTrap(DWORD code) {
     return nullptr;
 }
 
-// Called first for every exception of the process while game code runs. The exception
-// address is the trapping instruction (for INT3, the trap byte itself).
+// Called first for every exception of the process while game code runs.
 LONG CALLBACK OnTrap(EXCEPTION_POINTERS* info) {
     const DWORD code = info->ExceptionRecord->ExceptionCode;
     if (FindTrap(code) == nullptr) {

@@ -32,7 +32,10 @@ TEST_F(SimulatedGame, UnpatchedCostumeSiteTrapsInsteadOfRunning) {
     const RunResult run = game_.Run(host::kCostumeLoadSite, entry);
     EXPECT_FALSE(run.landed);
     EXPECT_TRUE(run.trap == "SIGTRAP" || run.trap == "EXCEPTION_BREAKPOINT") << run.trap;
-    EXPECT_EQ(run.exit.eip, host::kCostumeLoadSite) << "the trap byte itself";
+    // The site's INT3: the platform names the trap byte or the byte after it.
+    EXPECT_TRUE(run.exit.eip == host::kCostumeLoadSite ||
+                run.exit.eip == host::kCostumeLoadSite + 1)
+        << std::hex << run.exit.eip;
     // The trap handler hands over the registers as the trap found them.
     EXPECT_TRUE(test_support::RegistersKept(
         entry, run.exit,
