@@ -39,7 +39,7 @@ print(passed, failed, skipped)
 EOF
 }
 
-# windows-x86 comes first: the linux-x86 tests read the DLL it builds.
+# The three builds, the shipped one first.
 presets=(windows-x86 linux-x86 native)
 passed=0
 failed=0
