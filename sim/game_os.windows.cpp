@@ -21,19 +21,13 @@ void SimResumeAfterTrap();
 namespace sim::os {
 namespace {
 
-// From the page of the lowest game routine to the page after the jiggle block's continuation;
-// the game's data (the costume selectors) lies above, in pages that stay writable.
-constexpr host::Address kCodeFirst = host::kHostLoadTextures & ~0xFFFu;
-constexpr host::Address kCodeEnd = (host::kJiggleSetupContinue + 0xFFFu) & ~0xFFFu;
-static_assert(kCodeEnd <= host::kCostumeGate, "the game's data lies above its code");
-
 void* Pointer(host::Address a) {
     return reinterpret_cast<void*>(std::uintptr_t{a});
 }
 
 void Protect(DWORD protection) {
     DWORD old = 0;
-    if (!VirtualProtect(Pointer(kCodeFirst), kCodeEnd - kCodeFirst, protection, &old)) {
+    if (!VirtualProtect(Pointer(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, protection, &old)) {
         std::fprintf(stderr, "simulated game: cannot set the game's code pages to %08lX (%lu)\n",
                      protection, GetLastError());
         std::abort();
@@ -98,7 +92,7 @@ void OpenGame() {
         std::abort();
     }
     Protect(PAGE_READWRITE);
-    std::memset(Pointer(kCodeFirst), 0xCC, kCodeEnd - kCodeFirst);
+    std::memset(Pointer(kGameCodeFirst), 0xCC, kGameCodeEnd - kGameCodeFirst);
     std::memset(Pointer(host::kCostumeGate & ~0xFFFu), 0, 2 * 0x1000);
 }
 
@@ -108,7 +102,7 @@ void SealGameCode() {
 
 void CloseGame() {
     Protect(PAGE_READWRITE);
-    std::memset(Pointer(kCodeFirst), 0xCC, kCodeEnd - kCodeFirst);
+    std::memset(Pointer(kGameCodeFirst), 0xCC, kGameCodeEnd - kGameCodeFirst);
     Protect(PAGE_EXECUTE_READ);
 }
 

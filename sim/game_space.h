@@ -12,6 +12,13 @@
 
 namespace sim {
 
+// The game's code in the span: from the page of its lowest routine to the page after the
+// jiggle block's continuation. Its data (the costume selectors) lies above, in pages that stay
+// writable.
+inline constexpr host::Address kGameCodeFirst = host::kHostLoadTextures & ~0xFFFu;
+inline constexpr host::Address kGameCodeEnd = (host::kJiggleSetupContinue + 0xFFFu) & ~0xFFFu;
+static_assert(kGameCodeEnd <= host::kCostumeGate, "the game's data lies above its code");
+
 // Whether the span is where the game's EXE has it and covers every fixed point of the game.
 bool GameSpaceInPlace();
 

@@ -12,12 +12,7 @@ namespace {
 constexpr host::Address kFirst = VESSA_GAME_SPACE_FIRST;
 constexpr host::Address kEnd = VESSA_GAME_SPACE_END;
 
-// The game's code: from its lowest routine to the end of the jiggle block; its data (the
-// costume selector) lies above, in pages that stay writable.
-constexpr host::Address kCodeFirst = host::kHostLoadTextures & ~0xFFFu;
-constexpr host::Address kCodeEnd = (host::kJiggleSetupContinue + 0xFFFu) & ~0xFFFu;
-
-static_assert(kFirst <= kCodeFirst && kCodeEnd <= host::kCostumeGate);
+static_assert(kFirst <= kGameCodeFirst);
 static_assert(host::kCostumeSelector + 256 <= kEnd, "every slot's selector byte is inside");
 
 void* At(host::Address address) {
@@ -33,12 +28,13 @@ bool GameSpaceInPlace() {
 
 bool ResetGameCode() {
     DWORD old = 0;
-    if (!VirtualProtect(At(kCodeFirst), kCodeEnd - kCodeFirst, PAGE_READWRITE, &old)) {
+    if (!VirtualProtect(At(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, PAGE_READWRITE, &old)) {
         return false;
     }
     std::memset(At(host::kCostumeLoadSite), 0xCC, host::kCostumeLoadBytes);
     std::memset(At(host::kJiggleSetupSite), 0xCC, host::kJiggleSetupBytes);
-    return VirtualProtect(At(kCodeFirst), kCodeEnd - kCodeFirst, PAGE_EXECUTE_READ, &old) != 0;
+    return VirtualProtect(At(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, PAGE_EXECUTE_READ,
+                          &old) != 0;
 }
 
 std::vector<std::uint8_t> GameBytes(host::Address address, std::size_t count) {
