@@ -1,7 +1,8 @@
 # cmake -DOBJDUMP=... -DIMAGE=... -DIMPORTS="kernel32.dll;msvcrt.dll"
-#       [-DEXPORTS="Init=1;KorvModInfo=2"] [-DMAX_BYTES=N] -P CheckPeImage.cmake
+#       [-DDEF=path/to/exports.def] [-DMAX_BYTES=N] -P CheckPeImage.cmake
 # A check of a built Windows image through binutils' own reading of it: imports limited to
-# the DLLs in IMPORTS (letter case aside), the exact export table, and a size budget.
+# the DLLs in IMPORTS (letter case aside), exactly the exports and ordinals the module
+# definition file DEF lists, and a size budget.
 foreach(var OBJDUMP IMAGE IMPORTS)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} not set")
@@ -37,7 +38,18 @@ endforeach()
 
 # Exports: "[   0] +base[   1] 16078 Export RVA" gives ordinals by index, and the
 # "[Ordinal/Name Pointer] Table" lists "[   0] Init" by the same index.
-if(DEFINED EXPORTS)
+if(DEFINED DEF)
+    # "    Init        @1" and "    KorvModInfo @2 DATA" after the EXPORTS line.
+    file(STRINGS "${DEF}" def_lines REGEX "^[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]+@[0-9]+")
+    set(EXPORTS "")
+    foreach(line IN LISTS def_lines)
+        string(REGEX REPLACE "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+@([0-9]+).*$" "\\1=\\2"
+                             entry "${line}")
+        list(APPEND EXPORTS "${entry}")
+    endforeach()
+    if(NOT EXPORTS)
+        message(FATAL_ERROR "${DEF} lists no exports")
+    endif()
     string(REGEX MATCHALL "\\[ *[0-9]+\\] \\+base\\[ *[0-9]+\\]" ordinals "${dump}")
     string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(.*)" names_block "${dump}")
     string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" names "${names_block}")
