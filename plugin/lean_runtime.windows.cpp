@@ -42,3 +42,27 @@ void __throw_out_of_range_fmt(const char*, ...) {
 }
 
 }  // namespace std
+
+// The exception state libstdc++ keeps per thread: the exceptions being handled and how many
+// are in flight. Its own definition puts the state in emulated thread-local storage, which
+// brings emutls and its allocator along. The plug-in's C++ only runs, and only throws, inside
+// Init, which the mod loader calls once on its own thread; the game's threads enter only the
+// assembly routines, which throw nothing. One state for the process is therefore the state of
+// the one thread that can use it.
+namespace __cxxabiv1 {
+struct __cxa_eh_globals {
+    void* caughtExceptions;
+    unsigned int uncaughtExceptions;
+};
+}  // namespace __cxxabiv1
+
+namespace {
+__cxxabiv1::__cxa_eh_globals g_exceptionState;
+}  // namespace
+
+extern "C" __cxxabiv1::__cxa_eh_globals* __cxa_get_globals() noexcept {
+    return &g_exceptionState;
+}
+extern "C" __cxxabiv1::__cxa_eh_globals* __cxa_get_globals_fast() noexcept {
+    return &g_exceptionState;
+}

@@ -366,9 +366,9 @@ TEST_F(ShippedDll, SecondInitWritesTheSameRecordsAndAsksForTheProcessOnce) {
 // and no block is kept.
 TEST_F(ShippedDll, EveryFailedAllocationOfInitStillPlacesBothJumps) {
     ASSERT_TRUE(folder_.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n"));
-    // The first exception a process throws sets up the DLL's unwinder (its sorted frame tables
-    // and per-thread exception state), which stays for the life of the process: a cost of the
-    // runtime, once, not of each Init. One failing Init first, uncounted, takes it.
+    // The first exception a process throws sets up the DLL's unwinder (one block: its sorted
+    // frame tables), which stays for the life of the process: a cost of the runtime, once, not
+    // of each Init. One failing Init first, uncounted, takes it.
     g_calls.failAllocation = 0;
     RunInit(folder_.Path().c_str());
     long failAt = 0;
