@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/game.h"
-#include "patch/jump_record.h"
 #include "plugin/plugin.h"
 #include "plugin/routines.h"
 #include "sim/game.h"
