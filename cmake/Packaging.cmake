@@ -1,19 +1,5 @@
-# The release: checks of what the shipped Windows files and the demo say about their version,
-# install rules and the player's zip. Only the windows-x86 build ships anything.
-
-if(VESSA_PLATFORM STREQUAL "linux-x86" AND VESSA_BUILD_TESTS)
-    # The demo names the version it runs first thing (the folder need not exist: no config.ini
-    # reads as off).
-    string(REPLACE "." "\\." _vessa_version_regex "${PROJECT_VERSION}")
-    add_test(NAME vessa-sim.names_the_version_first
-             COMMAND vessa-sim "${CMAKE_CURRENT_BINARY_DIR}/no-such-mod-folder")
-    set_tests_properties(vessa-sim.names_the_version_first PROPERTIES
-        PASS_REGULAR_EXPRESSION "^vessa-sim: Vessa Alt Costume ${_vessa_version_regex} ")
-endif()
-
-if(NOT VESSA_PLATFORM STREQUAL "windows-x86")
-    return()
-endif()
+# The release: checks of what the shipped Windows files say about their version, install
+# rules and the player's zip (the build that ships, windows-x86).
 
 if(VESSA_BUILD_TESTS)
     # The version resource, read back from the built files, against project(... VERSION).

@@ -4,6 +4,12 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(VESSA_PLATFORM linux-x86)
 
+# What this platform builds, stated here once; the folders ask for these, never for the
+# platform's name.
+set(VESSA_OS linux)            # platform sources: name.linux.cpp
+set(VESSA_GAME_CODE ON)        # the game's 32-bit code runs here: the routines and the patches
+set(VESSA_SIMULATED_GAME ON)   # in the simulated game, with the plug-in linked in; vessa-sim
+
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_C_FLAGS_INIT "-m32")

@@ -3,3 +3,9 @@
 # files they test (CMakeLists.txt).
 set(VESSA_MINGW_THREADS posix)
 include("${CMAKE_CURRENT_LIST_DIR}/toolchain-windows-x86.cmake")
+
+# They ship nothing: they load the shipped DLL into the simulated game and run the shipped
+# vessa-config.exe (VESSA_SHIPPED_DLL, VESSA_SHIPPED_CONFIG_TOOL).
+set(VESSA_SHIPS OFF)
+set(VESSA_WINDOWS_TEST_BUILD ON)
+set(VESSA_SIMULATED_GAME ON)

@@ -4,6 +4,13 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(VESSA_PLATFORM windows-x86)
 
+# What this platform builds, stated here once; the folders ask for these, never for the
+# platform's name.
+set(VESSA_OS windows)          # platform sources: name.windows.cpp
+set(VESSA_GAME_CODE ON)        # the game's 32-bit code runs here: the routines and the patches
+set(VESSA_SHIPS ON)            # the files players get: the DLL, vessa-config.exe, the zip
+set(VESSA_CONFIG_TOOL ON)      # vessa-config
+
 # The shipped files use the win32 thread model: its runtime is the smaller one, and the
 # plug-in starts no threads. GoogleTest needs std::mutex, which only the posix model has, so
 # the tests' toolchain asks for that one.

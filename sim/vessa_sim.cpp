@@ -163,12 +163,12 @@ int main(int argc, char** argv) {
     }
     if (plugin.file.empty()) {
         std::printf("vessa-sim: Vessa Alt Costume " VESSA_VERSION
-                    " built for Linux and linked in, in the simulated game\n");
+                    ", built for Linux and linked in, in the simulated game\n");
     } else {
-        std::printf(
-            "vessa-sim: %s, loaded by Windows' loader at %08X (its preferred base %08X "
-            "was taken), in the simulated game\n",
-            plugin.file.c_str(), plugin.base, plugin.preferredBase);
+        std::printf("vessa-sim: Vessa Alt Costume " VESSA_VERSION
+                    ", %s loaded by Windows' loader at %08X (its preferred base %08X was "
+                    "taken), in the simulated game\n",
+                    plugin.file.c_str(), plugin.base, plugin.preferredBase);
     }
     std::printf("Simulated game: the game's fixed points at their real addresses.\n");
     for (const host::NamedAddress& a : host::kAddresses) {

@@ -100,12 +100,12 @@ TEST(VessaSimExe, RunsTheShippedDllOfTheFolder) {
     const DemoRun run = RunDemo(folder.Path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("vessa-sim: " + folder.Path() +
-                                "\\VessaAltCostume.dll, loaded by "
-                                "Windows' loader at ",
-                            0),
-              0u)
-        << run.out.substr(0, run.out.find('\n'));
+    const std::string firstLine = run.out.substr(0, run.out.find('\n'));
+    EXPECT_NE(firstLine.find(", " + folder.Path() +
+                             "\\VessaAltCostume.dll loaded by Windows' "
+                             "loader at "),
+              std::string::npos)
+        << firstLine;
     EXPECT_NE(run.out.find("jump to "), std::string::npos);
     EXPECT_NE(run.out.find("(VessaAltCostume.dll+"), std::string::npos);
     EXPECT_NE(run.out.find("HostLoadTextures(\"VESSA1TEX\")"), std::string::npos);

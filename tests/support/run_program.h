@@ -1,6 +1,6 @@
 // Starting a program as a script would and waiting for it: the tests of a command-line tool
 // run the built (or shipped) binary and judge its exit status and the exact bytes it writes.
-// Starting it is the platform's part: run_program.posix.cpp (through the shell) and
+// Starting it is the platform's part: run_program.linux.cpp (through the shell) and
 // run_program.windows.cpp (CreateProcess, so the tool gets the command line Windows gives).
 #pragma once
 

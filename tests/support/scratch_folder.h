@@ -2,7 +2,7 @@
 // Temp folder), removed with everything in it when the object goes away: the plug-in's folder
 // in the mods directory for the tests, the home of a TempFile, and vessa-sim's second mod
 // folder. It uses no GoogleTest, so vessa-sim can use it too; callers check WriteFile's result
-// in their own way. Making the folder is the platform's part: scratch_folder.posix.cpp and
+// in their own way. Making the folder is the platform's part: scratch_folder.linux.cpp and
 // scratch_folder.windows.cpp.
 #pragma once
 
