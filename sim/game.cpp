@@ -11,7 +11,7 @@
 extern "C" {
 sim::Cpu SimEntryState;
 sim::Cpu SimExitState;
-std::uint32_t SimTrapCode;  // set by the trap handler (game_os.h); 0 while nothing trapped
+std::uint32_t SimTrapCode;
 std::uint8_t SimLoaderClobbers;
 std::uint32_t SimJiggleBlockRuns;  // incremented by the simulated jiggle block itself
 

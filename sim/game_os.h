@@ -7,6 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/game.h"
+
+// Where a trap handler leaves what it found (game.cpp defines them) and where it resumes
+// (cpu.asm).
+extern "C" {
+extern sim::Cpu SimExitState;
+extern std::uint32_t SimTrapCode;  // 0 while nothing trapped
+void SimResumeAfterTrap();
+}
+
 namespace sim::os {
 
 // The game's code pages, every byte INT3 and writable until SealGameCode, and its data pages

@@ -14,12 +14,6 @@
 #include "sim/game.h"
 #include "sim/game_os.h"
 
-extern "C" {
-extern sim::Cpu SimExitState;
-extern std::uint32_t SimTrapCode;
-void SimResumeAfterTrap();
-}
-
 namespace sim::os {
 namespace {
 

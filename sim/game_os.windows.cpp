@@ -12,12 +12,6 @@
 #include "sim/game_os.h"
 #include "sim/game_space.h"
 
-extern "C" {
-extern sim::Cpu SimExitState;
-extern std::uint32_t SimTrapCode;
-void SimResumeAfterTrap();
-}
-
 namespace sim::os {
 namespace {
 
