@@ -59,4 +59,25 @@ TEST(IniIndex, KeysOfOneLengthUnderOneHashStayApart) {
     }
 }
 
+// The index grows in steps; at every count, and above all where a step leaves the table as
+// full as it gets, a lookup of a key that is not there must end, and every stored key must
+// be found. All keys share one hash, so they form one cluster that a missing key's probe
+// walks to its end.
+TEST(IniIndex, LookupsEndAndFindEveryKeyAtEachCount) {
+    const std::uint32_t hash = 7;
+    Index index;
+    std::deque<IniPair> pairs;
+    std::deque<std::string> keys;
+    for (int count = 0; count <= 130; ++count) {
+        SCOPED_TRACE("entries: " + std::to_string(count));
+        EXPECT_EQ(FoundKey(index, "missing", hash), "(none)");
+        EXPECT_EQ(FoundKey(index, "missing", hash + 1), "(none)");
+        for (const std::string& key : keys) {
+            EXPECT_EQ(FoundKey(index, key, hash), key);
+        }
+        keys.push_back("key " + std::to_string(count));
+        Add(index, pairs, keys.back(), hash);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace test_support {
 namespace {
@@ -23,6 +24,24 @@ std::optional<std::string> ShippedConfig() {
     }
     std::fclose(file);
     return bytes;
+}
+
+// lines(1) + lines(2) + ... + lines(count), each given its number as text.
+template <typename Lines>
+std::string Numbered(int count, Lines lines) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) {
+        text += lines(std::to_string(n));
+    }
+    return text;
+}
+
+std::string OtherKey(const std::string& n) {
+    return "Key" + n + "=" + n + "\n";
+}
+
+std::string OtherSectionWithTheKey(const std::string& n) {
+    return "[Section " + n + "]\nUseJiggle=true\n";
 }
 
 }  // namespace
@@ -50,6 +69,11 @@ const std::vector<VerdictCase>& UseJiggleVerdicts() {
         {"key before any header", "UseJiggle=true\n" + kHeader, false},
         {"key in another section", "[Other]\nUseJiggle=true\n", false},
         {"section without the key", kHeader + "Other=1\n", false},
+        // A section's pairs, and the document's sections with the implicit one, start in a
+        // table of eight slots: the missing name is looked up in a table as full as eight
+        // entries make it, and must be found missing, not searched for without end.
+        {"eight other keys and no UseJiggle", kHeader + Numbered(8, OtherKey), false},
+        {"key only in seven other sections", Numbered(7, OtherSectionWithTheKey), false},
         {"empty file", "", false},
         {"long line before the key",
          kHeader + "Note=" + std::string(1100, 'x') + "\nUseJiggle=true\n", true},
