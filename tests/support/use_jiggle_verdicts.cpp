@@ -83,6 +83,8 @@ const std::vector<VerdictCase>& UseJiggleVerdicts() {
         {"backslash right before CR LF", "[Vessa Alt Costume]\r\nUseJiggle=true\\\r\n", false},
         // Ctrl-Z ends a text-mode file, so the key after it is never read.
         {"Ctrl-Z line before the key", kHeader + "\x1A\nUseJiggle=true\n", false},
+        // A CR alone ends no read: the key behind it is dropped with the rest of the read.
+        {"carriage return alone before the key", "[Vessa Alt Costume]\rUseJiggle=true\n", false},
         {"no final line end", kHeader + "UseJiggle=true", true},
         {"shipped default", ShippedConfig(), false},
         {"missing file", std::nullopt, false},
