@@ -28,11 +28,7 @@ std::string Section(std::string_view name) {
 
 std::string FoldedAscii(std::string_view text) {
     std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::transform(folded.begin(), folded.end(), folded.begin(), plugin::FoldAsciiCase);
     return folded;
 }
 
