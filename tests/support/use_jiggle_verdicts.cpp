@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/vessa_config/text_mode.h"
+
 namespace test_support {
 namespace {
 
@@ -92,21 +94,6 @@ const std::vector<VerdictCase>& UseJiggleVerdicts() {
     return cases;
 }
 
-std::string AsWindowsTextModeReads(std::string bytes) {
-    const std::size_t end = bytes.find('\x1A');
-    if (end != std::string::npos) {
-        bytes.resize(end);
-    }
-    std::string read;
-    read.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
-            read.push_back(bytes[i]);
-        }
-    }
-    return read;
-}
-
 void WriteVerdictConfig(const ScratchFolder& folder, const VerdictCase& c) {
     if (!c.config) {
         return;
@@ -114,7 +101,7 @@ void WriteVerdictConfig(const ScratchFolder& folder, const VerdictCase& c) {
 #ifdef _WIN32
     ASSERT_TRUE(folder.WriteFile("config.ini", *c.config));  // msvcrt's text mode does the rest
 #else
-    ASSERT_TRUE(folder.WriteFile("config.ini", AsWindowsTextModeReads(*c.config)));
+    ASSERT_TRUE(folder.WriteFile("config.ini", TextModeReads(*c.config, kWindowsTextMode)));
 #endif
 }
 
