@@ -8,9 +8,9 @@
 //   vessa_ini_bench [--baseline BIN] [DIR]
 //                                     write the files into DIR (created if missing; default:
 //                                     a new temp dir) and print throughput, peak memory and
-//                                     the configuration pass's time; with --baseline, BIN (an
-//                                     earlier build of this benchmark) runs as a third
-//                                     contender, "base", in the same rounds
+//                                     the configuration pass's time beside its file I/O alone;
+//                                     with --baseline, BIN (an earlier build of this benchmark)
+//                                     runs as a third contender, "base", in the same rounds
 //   vessa_ini_bench generate DIR      only write the files
 //   vessa_ini_bench parse READER FILE parse FILE once with READER (ours or inih) and print
 //                                     what it stored: sections, pairs, bytes
@@ -18,6 +18,8 @@
 //                                     the mean of as many parses as fit in a quarter second
 //   vessa_ini_bench pass FOLDER       print the microseconds of one configuration pass as
 //                                     Init runs it, the mean of a quarter second of passes
+//   vessa_ini_bench io FOLDER         the same for the pass's file I/O alone: FOLDER's
+//                                     config.ini opened, read through with fgets and closed
 //   vessa_ini_bench count READER FILE one warm-up parse, then one parse between callgrind's
 //                                     start and stop requests (count-instructions.sh)
 //
@@ -47,6 +49,7 @@
 #include <vector>
 
 #include "config/ini_document.h"
+#include "config/ini_line.h"
 #include "plugin/jiggle_setting.h"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -465,6 +468,34 @@ int TimePasses(const char* folder) {
     return on == static_cast<std::size_t>(-1) ? 1 : 0;  // keeps the verdict alive
 }
 
+// What any pass over the file costs: fopen, fgets reads into a buffer of the reader's size to
+// the end, and fclose, on the path the pass opens; nothing parsed or stored. The floor a pass
+// can approach.
+int TimeFileReads(const char* folder) {
+    std::string path = plugin::ConfigPath(folder);
+    std::replace(path.begin(), path.end(), '\\', '/');  // as OpenIniFile reads it here
+    std::size_t reads = 0;
+    bool opened = true;
+    const double seconds = SecondsPerCall([&] {
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        if (file == nullptr) {
+            opened = false;
+            return;
+        }
+        char buffer[kIniReadBufferSize];
+        while (std::fgets(buffer, static_cast<int>(kIniReadBufferSize), file) != nullptr) {
+            ++reads;
+        }
+        std::fclose(file);
+    });
+    if (!opened) {
+        std::fprintf(stderr, "vessa_ini_bench: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%.9g\n", seconds * 1e6);
+    return reads == 0 ? 1 : 0;  // keeps the reads alive; an empty config.ini times nothing
+}
+
 // A warm-up parse (lazy symbol binding, first allocations), then one parse between
 // callgrind's start and stop requests; run under valgrind --tool=callgrind --instr-atstart=no.
 int CountOneParse(std::string_view reader_name, const char* path) {
@@ -635,23 +666,34 @@ int RunAll(const char* self, std::string dir, const char* baseline) {
     }
 
     std::printf(
-        "\nconfiguration pass as Init runs it: microseconds per pass, median of %d rounds\n",
+        "\nconfiguration pass as Init runs it: microseconds per pass, median of %d rounds; file\n"
+        "I/O: the same config.ini's fopen, fgets reads and fclose alone, the floor a pass can\n"
+        "approach, timed in the same rounds; x I/O: median of the rounds' ratios of pass to I/O\n",
         kRounds);
     const std::vector<std::pair<std::string, std::string>> folders = {
         {"shipped config.ini", VESSA_SHIPPED_CONFIG_DIR},
         {"typical config", dir + "/" + kTypicalModFolder}};
     for (const auto& [what, folder] : folders) {
-        std::printf("  %-20s", what.c_str());
+        std::vector<double> io;
+        // Per contender with a pass (inih has none): its passes and their ratios to the I/O.
+        std::vector<std::vector<double>> pass(count);
+        std::vector<std::vector<double>> ratio(count);
+        for (int round = 0; round < kRounds; ++round) {
+            io.push_back(std::strtod(RunChild({self, "io", folder}).c_str(), nullptr));
+            for (std::size_t c = 0; c < count; ++c) {
+                if (c != 1) {
+                    pass[c].push_back(std::strtod(
+                        RunChild({contenders[c].binary, "pass", folder}).c_str(), nullptr));
+                    ratio[c].push_back(pass[c].back() / io.back());
+                }
+            }
+        }
+        std::printf("  %-20s  file I/O %.2f us", what.c_str(), Median(io));
         for (std::size_t c = 0; c < count; ++c) {
-            if (c == 1) {
-                continue;  // inih has no configuration pass
+            if (c != 1) {
+                std::printf("  %s %.2f us = %.2fx I/O", contenders[c].label.c_str(),
+                            Median(pass[c]), Median(ratio[c]));
             }
-            std::vector<double> micros;
-            for (int round = 0; round < kRounds; ++round) {
-                micros.push_back(
-                    std::strtod(RunChild({contenders[c].binary, "pass", folder}).c_str(), nullptr));
-            }
-            std::printf("  %s %.2f us", contenders[c].label.c_str(), Median(micros));
         }
         std::printf("\n");
     }
@@ -674,6 +716,9 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "pass") {
         return TimePasses(argv[2]);
     }
+    if (args.size() == 2 && args[0] == "io") {
+        return TimeFileReads(argv[2]);
+    }
     if (args.size() == 3 && args[0] == "count") {
         return CountOneParse(args[1], argv[3]);
     }
@@ -693,7 +738,7 @@ int main(int argc, char** argv) {
         "usage: vessa_ini_bench [--baseline BIN] [DIR]\n"
         "       vessa_ini_bench generate DIR\n"
         "       vessa_ini_bench parse|time|count ours|inih FILE\n"
-        "       vessa_ini_bench pass FOLDER\n",
+        "       vessa_ini_bench pass|io FOLDER\n",
         stderr);
     return 2;
 }

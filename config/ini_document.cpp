@@ -1,10 +1,13 @@
 #include "config/ini_document.h"
 
+#include <string.h>  // strnlen is POSIX and Windows CRT, not ISO C, so <cstring> need not declare it.
+
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "config/ini_file.h"
+#include "config/ini_line.h"
 
 namespace {
 
@@ -69,6 +72,38 @@ IniDocument::IniDocument(std::string path) {
         return;  // A file that does not open gives an empty document, by design silently.
     }
     Load(stream.get());
+}
+
+// The file is read with fgets into one 1,024-byte buffer, and every read is a line of its
+// own: scanned and classified by ParseIniRead, then stored as a header or a pair, or not at all.
+void IniDocument::Load(std::FILE* stream) {
+    Clear();
+    // The rewind's result is not examined: a stream that cannot seek is read from where it is.
+    static_cast<void>(std::fseek(stream, 0, SEEK_SET));
+    IniSection* current = &FindOrAddSection(std::string_view());
+
+    char buffer[kIniReadBufferSize];
+    while (!std::feof(stream)) {
+        // A failed read (end of file before any byte, or a read error) ends the run; what was
+        // stored so far stays.
+        if (std::fgets(buffer, static_cast<int>(kIniReadBufferSize), stream) == nullptr) {
+            break;
+        }
+        // A read that begins with NUL has length 0, and one that begins with LF, CR or ";"
+        // scans to an empty processed line: either way it stores nothing. Comment and blank
+        // lines are most of a large commented file, so they cost no more than their read.
+        const char first = buffer[0];
+        if (first == ';' || first == '\n' || first == '\r' || first == '\0') {
+            continue;
+        }
+        // A NUL byte ends the line early.
+        const IniLine line = ParseIniRead(buffer, strnlen(buffer, kIniReadBufferSize));
+        if (line.kind == IniLine::Kind::kHeader) {
+            current = &FindOrAddSection(line.name);
+        } else if (line.kind == IniLine::Kind::kPair) {
+            current->SetValue(line.key, line.value);
+        }
+    }
 }
 
 IniDocument::~IniDocument() {

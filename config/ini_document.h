@@ -60,8 +60,8 @@ class IniDocument {
     IniDocument(const IniDocument&) = delete;
     IniDocument& operator=(const IniDocument&) = delete;
 
-    // Replaces the whole content with what stream holds from its start, by the line rules of
-    // ini_parser.cpp. Leaves the stream open wherever reading stopped.
+    // Replaces the whole content with what stream holds from its start, read by read as
+    // ini_line.h describes. Leaves the stream open wherever reading stopped.
     void Load(std::FILE* stream);
 
     // The section stored under exactly this name, or nullptr. Never adds an entry.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "config/ini_document.h"
@@ -147,6 +149,55 @@ TEST(IniDocument, EverySectionAndPairStaysFindableAsTheDocumentGrows) {
         EXPECT_EQ(section->FindValue("missing"), nullptr);
     }
     EXPECT_EQ(document.FindSection("section 3000"), nullptr);
+}
+
+// The n-th generated name: eight letters, digits, "-" or "_", drawn from n's splitmix64 bits,
+// so that every byte varies from one name to the next.
+std::string GeneratedName(std::uint64_t n) {
+    static constexpr std::string_view kSymbols =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_";
+    std::uint64_t bits = (n + 1) * 0x9E3779B97F4A7C15u;
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+    bits ^= bits >> 31;
+    std::string name(8, '\0');
+    for (char& symbol : name) {
+        symbol = kSymbols[bits % kSymbols.size()];
+        bits /= kSymbols.size();
+    }
+    return name;
+}
+
+// Two different names of one length whose hashes agree: a birthday search with the reader's
+// own hash, so it finds a pair whatever that hash is. For any 32-bit hash, about 80,000 names
+// are hashed before the first pair, on average.
+std::pair<std::string, std::string> CollidingNames() {
+    std::unordered_map<std::uint32_t, std::uint64_t> seen;
+    for (std::uint64_t n = 0; n < (std::uint64_t{1} << 24); ++n) {
+        const std::string name = GeneratedName(n);
+        const auto [earlier, added] = seen.try_emplace(HashIniBytes(name), n);
+        if (!added && GeneratedName(earlier->second) != name) {
+            return {GeneratedName(earlier->second), name};
+        }
+    }
+    ADD_FAILURE() << "no two of " << seen.size() << " names share a hash";
+    return {};
+}
+
+// Entries are told apart by their bytes, not by hash and length: two sections and two keys
+// whose names collide all stay, each with its own content.
+TEST(IniDocument, NamesWhoseHashesCollideStayApart) {
+    const auto [a, b] = CollidingNames();
+    ASSERT_NE(a, b);
+    ASSERT_EQ(HashIniBytes(a), HashIniBytes(b));
+    const TempFile file("[" + a + "]\n" + a + "=1\n" + b + "=2\n[" + b + "]\nk=3\n");
+    const IniDocument document(file.Path());
+    EXPECT_EQ(ContentsOf(document),
+              (IniContents{{"", {}}, {a, {{a, "1"}, {b, "2"}}}, {b, {{"k", "3"}}}}));
+    const IniSection* section = document.FindSection(a);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->FindValue(b), nullptr);
+    EXPECT_EQ(*section->FindValue(b), "2");
 }
 
 // A key set again keeps one pair: the value found earlier shows each later value, whether it

@@ -7,28 +7,12 @@
 
 namespace {
 
-bool NeedsEscape(unsigned char byte) {
-    if (byte < 0x20 || byte > 0x7E) {
-        return true;
-    }
-    switch (byte) {
-        case '\\':
-        case '[':
-        case ']':
-        case '=':
-        case ';':
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Appends bytes with every byte the dump cannot show literally written as \xHH.
-void AppendEscaped(std::string& out, std::string_view bytes) {
+// EscapeIniBytes, appended to out.
+void AppendEscaped(std::string& out, std::string_view bytes, std::string_view alsoEscaped) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
-        if (!NeedsEscape(value)) {
+        if (value >= 0x20 && value <= 0x7E && alsoEscaped.find(byte) == std::string_view::npos) {
             out.push_back(byte);
             continue;
         }
@@ -47,9 +31,10 @@ constexpr auto ByName = [](const auto& left, const auto& right) {
 
 }  // namespace
 
-std::string EscapeIniBytes(std::string_view bytes) {
+std::string EscapeIniBytes(std::string_view bytes, std::string_view alsoEscaped) {
     std::string out;
-    AppendEscaped(out, bytes);
+    out.reserve(bytes.size());
+    AppendEscaped(out, bytes, alsoEscaped);
     return out;
 }
 
@@ -65,7 +50,7 @@ std::string DumpIniDocument(const IniDocument& document) {
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
     for (const auto& [name, section] : sections) {
         out.push_back('[');
-        AppendEscaped(out, name);
+        AppendEscaped(out, name, kIniDumpEscapes);
         out.append("]\n");
 
         pairs.clear();
@@ -75,9 +60,9 @@ std::string DumpIniDocument(const IniDocument& document) {
         });
         std::sort(pairs.begin(), pairs.end(), ByName);
         for (const auto& [key, value] : pairs) {
-            AppendEscaped(out, key);
+            AppendEscaped(out, key, kIniDumpEscapes);
             out.push_back('=');
-            AppendEscaped(out, value);
+            AppendEscaped(out, value, kIniDumpEscapes);
             out.push_back('\n');
         }
     }

@@ -18,7 +18,12 @@ inline constexpr std::string_view kUseJiggleKey = "UseJiggle";
 // "\config.ini". No separator is tested for, added or removed.
 std::string ConfigPath(std::string_view folderPath);
 
-// Compares like _stricmp with no locale set: the whole length, folding only A-Z to a-z.
+// A byte as _stricmp folds it with no locale set: A-Z to a-z, every other byte as it is.
+constexpr char FoldAsciiCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Compares like _stricmp with no locale set: the whole length, bytes folded by FoldAsciiCase.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Whether a UseJiggle value turns the jiggle block on: "true" ignoring ASCII case, over the

@@ -1,7 +1,7 @@
 // libFuzzer target over IniDocument::Load with arbitrary bytes. Besides the sanitizers'
 // checks it asserts the reader's invariants and compares the document with ReferenceLoad, a
 // plain reading of the line rules written for clarity rather than speed, so that the
-// optimised scan in ini_parser.cpp cannot drift from the rules unnoticed.
+// optimised scan in ini_line.cpp cannot drift from the rules unnoticed.
 #include <stdio.h>  // fmemopen (POSIX)
 
 #include <cstddef>

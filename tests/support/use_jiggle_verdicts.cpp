@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+
+#include "tools/vessa_config/text_mode.h"
 
 namespace test_support {
 namespace {
@@ -23,6 +26,24 @@ std::optional<std::string> ShippedConfig() {
     }
     std::fclose(file);
     return bytes;
+}
+
+// lines(1) + lines(2) + ... + lines(count), each given its number as text.
+template <typename Lines>
+std::string Numbered(int count, Lines lines) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) {
+        text += lines(std::to_string(n));
+    }
+    return text;
+}
+
+std::string OtherKey(const std::string& n) {
+    return "Key" + n + "=" + n + "\n";
+}
+
+std::string OtherSectionWithTheKey(const std::string& n) {
+    return "[Section " + n + "]\nUseJiggle=true\n";
 }
 
 }  // namespace
@@ -50,6 +71,11 @@ const std::vector<VerdictCase>& UseJiggleVerdicts() {
         {"key before any header", "UseJiggle=true\n" + kHeader, false},
         {"key in another section", "[Other]\nUseJiggle=true\n", false},
         {"section without the key", kHeader + "Other=1\n", false},
+        // A section's pairs, and the document's sections with the implicit one, start in a
+        // table of eight slots: the missing name is looked up in a table as full as eight
+        // entries make it, and must be found missing, not searched for without end.
+        {"eight other keys and no UseJiggle", kHeader + Numbered(8, OtherKey), false},
+        {"key only in seven other sections", Numbered(7, OtherSectionWithTheKey), false},
         {"empty file", "", false},
         {"long line before the key",
          kHeader + "Note=" + std::string(1100, 'x') + "\nUseJiggle=true\n", true},
@@ -59,26 +85,13 @@ const std::vector<VerdictCase>& UseJiggleVerdicts() {
         {"backslash right before CR LF", "[Vessa Alt Costume]\r\nUseJiggle=true\\\r\n", false},
         // Ctrl-Z ends a text-mode file, so the key after it is never read.
         {"Ctrl-Z line before the key", kHeader + "\x1A\nUseJiggle=true\n", false},
+        // A CR alone ends no read: the key behind it is dropped with the rest of the read.
+        {"carriage return alone before the key", "[Vessa Alt Costume]\rUseJiggle=true\n", false},
         {"no final line end", kHeader + "UseJiggle=true", true},
         {"shipped default", ShippedConfig(), false},
         {"missing file", std::nullopt, false},
     };
     return cases;
-}
-
-std::string AsWindowsTextModeReads(std::string bytes) {
-    const std::size_t end = bytes.find('\x1A');
-    if (end != std::string::npos) {
-        bytes.resize(end);
-    }
-    std::string read;
-    read.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
-            read.push_back(bytes[i]);
-        }
-    }
-    return read;
 }
 
 void WriteVerdictConfig(const ScratchFolder& folder, const VerdictCase& c) {
@@ -88,7 +101,7 @@ void WriteVerdictConfig(const ScratchFolder& folder, const VerdictCase& c) {
 #ifdef _WIN32
     ASSERT_TRUE(folder.WriteFile("config.ini", *c.config));  // msvcrt's text mode does the rest
 #else
-    ASSERT_TRUE(folder.WriteFile("config.ini", AsWindowsTextModeReads(*c.config)));
+    ASSERT_TRUE(folder.WriteFile("config.ini", TextModeReads(*c.config, kWindowsTextMode)));
 #endif
 }
 

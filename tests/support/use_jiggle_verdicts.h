@@ -26,10 +26,6 @@ inline void PrintTo(const VerdictCase& c, std::ostream* os) {
 // The rows, the shipped package/config.ini among them.
 const std::vector<VerdictCase>& UseJiggleVerdicts();
 
-// What the plug-in reads of `bytes` on Windows, where msvcrt opens config.ini in text mode:
-// the file ends at the first Ctrl-Z byte (1A hex), and CR LF arrives as LF.
-std::string AsWindowsTextModeReads(std::string bytes);
-
 // Puts the case's config.ini into the folder, or leaves the folder without one. Where the
 // reader is not msvcrt's, the file holds what text mode would deliver, so every build
 // reaches the verdict the shipped DLL reaches.

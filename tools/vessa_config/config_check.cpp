@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "config/ini_document.h"
+#include "config/ini_dump.h"
 #include "config/ini_file.h"
 #include "plugin/jiggle_setting.h"
 #include "tools/vessa_config/ini_reads.h"
@@ -17,39 +18,17 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// How the report shows bytes of the file: 20..7E hex as they are, any other byte as \xNN.
-std::string Printable(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    shown.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte <= 0x7E) {
-            shown.push_back(c);
-        } else {
-            shown += "\\x";
-            shown.push_back(kHex[byte >> 4]);
-            shown.push_back(kHex[byte & 0xF]);
-        }
-    }
-    return shown;
-}
-
 std::string Quoted(std::string_view bytes) {
-    return "\"" + Printable(bytes) + "\"";
+    return "\"" + EscapeIniBytes(bytes) + "\"";
 }
 
 std::string Section(std::string_view name) {
-    return "[" + Printable(name) + "]";
+    return "[" + EscapeIniBytes(name) + "]";
 }
 
 std::string FoldedAscii(std::string_view text) {
     std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::transform(folded.begin(), folded.end(), folded.begin(), plugin::FoldAsciiCase);
     return folded;
 }
 
@@ -307,10 +286,10 @@ class LineCheck {
         const std::string_view key = Trimmed(read.key);
         if (!key.empty() && key[0] == '#' && LooselyIs(key.substr(1), wanted)) {
             // "#UseJiggle=true", meant as a comment, is the key "#UseJiggle".
-            std::string comment = Printable(read.key);
+            std::string comment = EscapeIniBytes(read.key);
             comment[comment.find('#')] = ';';
             if (read.hasEquals) {
-                comment += "=" + Printable(read.value);
+                comment += "=" + EscapeIniBytes(read.value);
             }
             findings.Add(read.line, [&] {
                 return "'#' starts no comment: this line is the key " + Quoted(read.key) +
@@ -344,7 +323,7 @@ class LineCheck {
     // The value to write instead: "true" for anything meant as on, else what was meant.
     static std::string Suggested(std::string_view value) {
         const std::string intended = IntendedValue(value);
-        return IsMeantAsOn(intended) ? "true" : Printable(intended);
+        return IsMeantAsOn(intended) ? "true" : EscapeIniBytes(intended);
     }
 
     // A line whose key is UseJiggle but for letter case, blanks or look-alikes.
@@ -364,7 +343,7 @@ class LineCheck {
         if (bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
             bare.back() == bare.front()) {
             findings.Add(read.line, [&] {
-                return "quotes are not removed: the value is " + Printable(bare) +
+                return "quotes are not removed: the value is " + EscapeIniBytes(bare) +
                        " with its quotes; " + write();
             });
         }
@@ -435,14 +414,14 @@ class LineCheck {
 
         if (read.key == plugin::kUseJiggleKey && section_.empty()) {
             findings.Add(read.line, [&] {
-                return "UseJiggle=" + Printable(read.value) +
+                return "UseJiggle=" + EscapeIniBytes(read.value) +
                        " stands before any section header and is not read; put it under " +
                        Section(plugin::kConfigSection);
             });
         } else if (read.key == plugin::kUseJiggleKey && !inTarget_ && !nearMissSection_) {
             // A near miss of the section was named at its header.
             findings.Add(read.line, [&] {
-                return "UseJiggle=" + Printable(read.value) + " is in section " +
+                return "UseJiggle=" + EscapeIniBytes(read.value) + " is in section " +
                        Section(section_) + ", which the plug-in does not read; put it under " +
                        Section(plugin::kConfigSection);
             });
@@ -459,7 +438,7 @@ class LineCheck {
                    Section(plugin::kConfigSection) + ", first on line " +
                    std::to_string(firstSetLine_) +
                    "; later lines win, so this line decides: UseJiggle=" +
-                   Printable(decidingValue) +
+                   EscapeIniBytes(decidingValue) +
                    "; keep one line, write: UseJiggle=" + (meantOn_ ? "true" : "false");
         });
     }
@@ -535,7 +514,8 @@ bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::strin
             ? std::string()
             : (placed ? "config.ini:" + std::to_string(lines.decidingLine) + " decides with "
                       : Section(plugin::kConfigSection) + " has ") +
-                  "UseJiggle=" + Printable(*value) + (value->empty() ? " (an empty value)" : "");
+                  "UseJiggle=" + EscapeIniBytes(*value) +
+                  (value->empty() ? " (an empty value)" : "");
 
     if (check.useJiggle) {
         check.verdict = "UseJiggle is ON: " + setting + "; the game's jiggle set-up runs";

@@ -311,6 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "feed; the plug-in reads on to the next line feed and drops all after the "
                    "carriage return, so 1 line of the file is not read; save it with Windows (CR "
                    "LF) line ends"}},
+        // Lines, not reads, are lost: two behind the CRs of line 2's read, one behind line 5's.
+        CheckCase{"carriage returns alone, two in one read",
+                  kHeader + "UseJiggle=true\rA=1\rB=2\nC=3\rD=4\n",
+                  true,
+                  "UseJiggle is ON: " + Decides(2, "UseJiggle=true") + kOn,
+                  {"config.ini:2: warning: this line ends in a carriage return without a line "
+                   "feed; the plug-in reads on to the next line feed and drops all after the "
+                   "carriage return, so 3 lines of the file are not read; save it with Windows (CR "
+                   "LF) line ends"}},
         CheckCase{"several mistakes on one line",
                   kHeader + "usejiggle = \"TRUE\" # on\n",
                   false,

@@ -18,15 +18,15 @@ int IniReads::Peek() {
             return -1;
         }
     }
-    const auto byte = static_cast<unsigned char>(block_[blockPos_]);
-    if (byte == 0x1A && mode_.ctrlZEndsFile) {
+    const char byte = block_[blockPos_];
+    if (mode_.EndsFileAt(byte)) {
         // Nothing is read past it, so the line it stands on is the last one counted.
         stoppedAtCtrlZ_ = true;
         ended_ = true;
         blockPos_ = blockEnd_ = 0;
         return -1;
     }
-    return byte;
+    return static_cast<unsigned char>(byte);
 }
 
 bool IniReads::Next(IniRead& read) {
@@ -44,11 +44,11 @@ bool IniReads::Next(IniRead& read) {
             if (byte == '\x1A' && ctrlZLine_ == 0) {
                 ctrlZLine_ = line_;
             } else if (byte == '\r') {
-                const bool lfNext = Peek() == '\n';
-                if (lfNext && mode_.crLfAsLf) {
+                const int next = Peek();
+                if (mode_.LeavesOut(byte, next)) {
                     continue;  // the LF that follows arrives alone
                 }
-                if (!lfNext) {  // a CR alone ends an editor's line
+                if (next != '\n') {  // a CR alone ends an editor's line
                     ++line_;
                     endedLine = true;
                 }

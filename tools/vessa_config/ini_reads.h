@@ -10,19 +10,7 @@
 #include <string_view>
 
 #include "config/ini_line.h"
-
-// What the C runtime does to a file opened with fopen(path, "r") before the reader sees it.
-struct TextMode {
-    bool crLfAsLf = false;       // CR LF arrives as LF
-    bool ctrlZEndsFile = false;  // a Ctrl-Z byte (1A hex) is the end of the file
-};
-inline constexpr TextMode kPlainTextMode{false, false};  // POSIX: bytes as they are
-inline constexpr TextMode kWindowsTextMode{true, true};  // msvcrt's text mode
-#ifdef _WIN32
-inline constexpr TextMode kPlatformTextMode = kWindowsTextMode;
-#else
-inline constexpr TextMode kPlatformTextMode = kPlainTextMode;
-#endif
+#include "tools/vessa_config/text_mode.h"
 
 // One read of the reader that is not skipped (a read starting with NUL is).
 struct IniRead {

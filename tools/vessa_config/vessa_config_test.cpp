@@ -16,7 +16,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temp_file.h"
-#include "tests/support/use_jiggle_verdicts.h"
+#include "tools/vessa_config/text_mode.h"
 
 namespace {
 
@@ -65,12 +65,12 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutT
 // bytes as they are, which is what it gets on POSIX. On Windows the tool opens the file as the
 // plug-in does, in msvcrt's text mode: CR LF arrives as LF and a Ctrl-Z ends the file. Where
 // that changes the bytes (crlf.ini), the dump is the reader's document of what text mode
-// delivers, here taken from the tests' own model of text mode.
+// delivers, here taken from vessa-config's model of text mode.
 std::string ExpectedDump(const std::string& name) {
     const std::string golden = test_support::ReadWholeFile((kTestData / (name + ".dump")).string());
 #ifdef _WIN32
     const std::string bytes = test_support::ReadWholeFile((kTestData / (name + ".ini")).string());
-    const std::string delivered = test_support::AsWindowsTextModeReads(bytes);
+    const std::string delivered = TextModeReads(bytes, kWindowsTextMode);
     if (delivered != bytes) {
         const test_support::TempFile file(delivered);
         std::FILE* stream = std::fopen(file.Path().c_str(), "rb");

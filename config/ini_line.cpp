@@ -1,13 +1,9 @@
-// IniDocument::Load: the line parser. The file is read line by line with fgets into one
-// 1,024-byte buffer; every read is a line of its own. Each line is scanned once into a
-// processed line (comments cut off, escapes resolved) and then classified as a section
-// header, a key line or nothing. No input is an error: every read becomes a header, a pair
-// or nothing, and no whitespace is trimmed anywhere.
-#include <string.h>  // strnlen is POSIX and Windows CRT, not ISO C, so <cstring> need not declare it.
-#include <cstring>
-
-#include "config/ini_document.h"
+// One read's scan: the processed line (comment cut off, escapes resolved) written over the
+// read in one pass, then its classification as a section header, a key line or nothing. No
+// input is an error, and no whitespace is trimmed anywhere.
 #include "config/ini_line.h"
+
+#include <cstring>
 
 namespace {
 
@@ -109,34 +105,4 @@ IniLine ParseIniRead(char* read, std::size_t length) {
     }
     // Otherwise a blank line, a comment, or a read that begins with CR: nothing to store.
     return line;
-}
-
-void IniDocument::Load(std::FILE* stream) {
-    Clear();
-    // The rewind's result is not examined: a stream that cannot seek is read from where it is.
-    static_cast<void>(std::fseek(stream, 0, SEEK_SET));
-    IniSection* current = &FindOrAddSection(std::string_view());
-
-    char buffer[kIniReadBufferSize];
-    while (!std::feof(stream)) {
-        // A failed read (end of file before any byte, or a read error) ends the run; what was
-        // stored so far stays.
-        if (std::fgets(buffer, static_cast<int>(kIniReadBufferSize), stream) == nullptr) {
-            break;
-        }
-        // A read that begins with NUL has length 0, and one that begins with LF, CR or ";"
-        // scans to an empty processed line: either way it stores nothing. Comment and blank
-        // lines are most of a large commented file, so they cost no more than their read.
-        const char first = buffer[0];
-        if (first == ';' || first == '\n' || first == '\r' || first == '\0') {
-            continue;
-        }
-        // A NUL byte ends the line early.
-        const IniLine line = ParseIniRead(buffer, strnlen(buffer, kIniReadBufferSize));
-        if (line.kind == IniLine::Kind::kHeader) {
-            current = &FindOrAddSection(line.name);
-        } else if (line.kind == IniLine::Kind::kPair) {
-            current->SetValue(line.key, line.value);
-        }
-    }
 }
