@@ -1,7 +1,7 @@
 // Opening an INI file by the name the plug-in gives it. The plug-in names its file the
 // Windows way, "<folder>\config.ini". Where '\' is no path separator, the same bytes open
 // with '/' in its place, so the Linux builds read the file the DLL would. One definition per
-// platform: ini_file.windows.cpp and ini_file.posix.cpp.
+// platform: ini_file.windows.cpp and ini_file.linux.cpp.
 #pragma once
 
 #include <cstdio>
