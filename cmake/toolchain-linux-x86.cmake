@@ -2,7 +2,6 @@
 # qemu-i386-static, which ctest uses as the emulator for every test binary.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(VESSA_PLATFORM linux-x86)
 
 # What this platform builds, stated here once; the folders ask for these, never for the
 # platform's name.

@@ -1,11 +1,11 @@
 # x86-64 host build with clang: sanitizers for the tests, libFuzzer for the fuzzers.
-set(VESSA_PLATFORM native)
 
 # What this platform builds, stated here once; the folders ask for these, never for the
 # platform's name. No game code: the reader, the setting, jump records and vessa-config.
 set(VESSA_OS linux)            # platform sources: name.linux.cpp
 set(VESSA_CONFIG_TOOL ON)      # vessa-config
 set(VESSA_LAYOUT_CHECK ON)     # the include direction of the tree is checked here, once
+
 find_program(VESSA_CLANG clang)
 find_program(VESSA_CLANGXX clang++)
 if(NOT VESSA_CLANG OR NOT VESSA_CLANGXX)

@@ -2,7 +2,6 @@
 # toolchain-windows-x86-tests.cmake) the Windows test programs, which run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-set(VESSA_PLATFORM windows-x86)
 
 # What this platform builds, stated here once; the folders ask for these, never for the
 # platform's name.
