@@ -29,7 +29,7 @@ set(CMAKE_RC_COMPILER ${_vessa_prefix}-windres)
 set(CMAKE_ASM_NASM_OBJECT_FORMAT win32)
 # win32 COFF decorates C symbols with a leading underscore; NASM adds it to every global and
 # extern, so the sources name symbols as C does.
-set(CMAKE_ASM_NASM_FLAGS_INIT "--prefix _")
+set(VESSA_NASM_OPTIONS --prefix _)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_vessa_prefix})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
