@@ -38,8 +38,6 @@ void InitAsModLoader(const char* folder) {
     ASSERT_EQ(CallInitAsModLoader(PluginUnderTest().init, folder), 0) << "Init is not cdecl";
 }
 
-using sim::Loader;
-
 constexpr std::uint8_t kRecordPoison = 0xA5;
 constexpr std::uint32_t kSlot = 7;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/game.h"
+#include "patch/jump_record.h"
 #include "sim/game_space.h"
 #include "sim/mod_loader.h"
 #include "tests/support/case_names.h"
@@ -220,13 +221,13 @@ std::vector<std::uint8_t> Int3(std::size_t count) {
 
 // The target of the jump record at `site`, or 0 when there is none.
 host::Address JumpTarget(host::Address site) {
-    const std::vector<std::uint8_t> record = sim::GameBytes(site, 5);
-    if (record[0] != 0xE9) {
+    const std::vector<std::uint8_t> bytes = sim::GameBytes(site, patch::kJumpRecordSize);
+    if (bytes[0] != patch::kJumpOpcode) {
         return 0;
     }
-    std::uint32_t displacement = 0;
-    std::memcpy(&displacement, record.data() + 1, 4);
-    return site + 5 + displacement;
+    patch::JumpRecord record{};
+    std::memcpy(record.data(), bytes.data(), record.size());
+    return patch::JumpRecordTarget(site, record);
 }
 
 class ShippedDll : public testing::Test {

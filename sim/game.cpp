@@ -61,10 +61,8 @@ Game::Game() {
     g_game = this;
     SimLoaderClobbers = 1;
     SimJiggleBlockRuns = 0;
-    record_ = g_record;
-    stack_ = g_stack;
-    std::memset(record_, 0, kRecordSize);
-    std::memset(stack_ + kStackBytes - kCallerFrameBytes, kStackCanary, kCallerFrameBytes);
+    std::memset(g_record, 0, kRecordSize);
+    std::memset(g_stack + kStackBytes - kCallerFrameBytes, kStackCanary, kCallerFrameBytes);
 
     // Game code: every byte traps unless we put something there on purpose.
     os::OpenGame();
@@ -114,15 +112,15 @@ void Game::SetCostumeSelector(std::uint32_t slot, std::uint8_t value) {
 }
 
 host::Address Game::RecordAddress() const {
-    return AddressOf(record_);
+    return AddressOf(g_record);
 }
 
 std::vector<std::uint8_t> Game::RecordBytes() const {
-    return {record_, record_ + kRecordSize};
+    return {g_record, g_record + kRecordSize};
 }
 
 void Game::FillRecord(std::uint8_t value) {
-    std::memset(record_, value, kRecordSize);
+    std::memset(g_record, value, kRecordSize);
 }
 
 namespace {
@@ -142,24 +140,24 @@ void RequireWidth(host::Field field, std::uint32_t width) {
 
 std::uint8_t Game::RecordByte(host::Field field) const {
     RequireWidth(field, 1);
-    return record_[field.offset];
+    return g_record[field.offset];
 }
 
 std::uint32_t Game::RecordWord(host::Field field) const {
     RequireWidth(field, 4);
     std::uint32_t value;
-    std::memcpy(&value, record_ + field.offset, sizeof value);
+    std::memcpy(&value, g_record + field.offset, sizeof value);
     return value;
 }
 
 void Game::SetRecordByte(host::Field field, std::uint8_t value) {
     RequireWidth(field, 1);
-    record_[field.offset] = value;
+    g_record[field.offset] = value;
 }
 
 void Game::SetRecordWord(host::Field field, std::uint32_t value) {
     RequireWidth(field, 4);
-    std::memcpy(record_ + field.offset, &value, sizeof value);
+    std::memcpy(g_record + field.offset, &value, sizeof value);
 }
 
 void Game::SetLoaderClobbers(bool clobber) {
@@ -187,14 +185,14 @@ Cpu Game::EntryState() const {
     cpu.esi = 0xCA11E051;
     cpu.edi = 0xCA11E0D1;
     cpu.ebp = RecordAddress();
-    cpu.esp = AddressOf(stack_ + kStackBytes - kCallerFrameBytes);
+    cpu.esp = AddressOf(g_stack + kStackBytes - kCallerFrameBytes);
     cpu.eflags = 0x0202 | 0x0001 | 0x0040 | 0x0800;  // CF ZF OF set, IF and bit 1 as always
     return cpu;
 }
 
 bool Game::CallerFrameIntact() const {
     for (std::uint32_t i = 0; i < kCallerFrameBytes; ++i) {
-        if (stack_[kStackBytes - kCallerFrameBytes + i] != kStackCanary) {
+        if (g_stack[kStackBytes - kCallerFrameBytes + i] != kStackCanary) {
             return false;
         }
     }

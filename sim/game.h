@@ -136,8 +136,6 @@ class Game {
     void JumpFrom(host::Address address, host::Address target);
     void BuildJiggleBlock();
 
-    std::uint8_t* record_ = nullptr;
-    std::uint8_t* stack_ = nullptr;
     std::vector<LoadCall> loads_;
     std::vector<std::uint32_t> queuedHandles_;
     std::uint32_t handleSequence_ = 0;

@@ -20,8 +20,7 @@ void* Pointer(host::Address a) {
 }
 
 void Protect(DWORD protection) {
-    DWORD old = 0;
-    if (!VirtualProtect(Pointer(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, protection, &old)) {
+    if (!ProtectGameCode(protection)) {
         std::fprintf(stderr, "simulated game: cannot set the game's code pages to %08lX (%lu)\n",
                      protection, GetLastError());
         std::abort();

@@ -22,6 +22,9 @@ static_assert(kGameCodeEnd <= host::kCostumeGate, "the game's data lies above it
 // Whether the span is where the game's EXE has it and covers every fixed point of the game.
 bool GameSpaceInPlace();
 
+// Sets the protection (PAGE_...) of every game code page; false when it cannot be set.
+bool ProtectGameCode(unsigned long protection);
+
 // The game code at both patch sites back to what it was before any Init: INT3 bytes, in
 // pages that are executable and read-only, as the game's code pages are. WriteProcessMemory
 // has to lift that protection itself to place a jump. False when a protection cannot be set.

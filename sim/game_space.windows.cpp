@@ -26,15 +26,18 @@ bool GameSpaceInPlace() {
            reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)) == VESSA_GAME_IMAGE_BASE;
 }
 
-bool ResetGameCode() {
+bool ProtectGameCode(unsigned long protection) {
     DWORD old = 0;
-    if (!VirtualProtect(At(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, PAGE_READWRITE, &old)) {
+    return VirtualProtect(At(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, protection, &old) != 0;
+}
+
+bool ResetGameCode() {
+    if (!ProtectGameCode(PAGE_READWRITE)) {
         return false;
     }
     std::memset(At(host::kCostumeLoadSite), 0xCC, host::kCostumeLoadBytes);
     std::memset(At(host::kJiggleSetupSite), 0xCC, host::kJiggleSetupBytes);
-    return VirtualProtect(At(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, PAGE_EXECUTE_READ,
-                          &old) != 0;
+    return ProtectGameCode(PAGE_EXECUTE_READ);
 }
 
 std::vector<std::uint8_t> GameBytes(host::Address address, std::size_t count) {
