@@ -1,10 +1,11 @@
 # cmake -DCPACK=... -DCPACK_CONFIG=.../CPackConfig.cmake -DWORK_DIR=... -DVERSION=x.y.z
-#       -DDLL=... -DEXE=... -DCONFIG_INI=... -P CheckPackage.cmake
+#       -DSOURCE_DATE_EPOCH=... -DDLL=... -DEXE=... -DTEXT_DIR=... -P CheckPackage.cmake
 # Makes the player's zip the way a release does (cpack -G ZIP) in a scratch folder, then
-# checks what a player unpacks: exactly the mod folder and the checker, the very DLL and
-# .exe the build made, the shipped config.ini, and a README.txt with CR LF line ends that
-# names the version.
-foreach(var CPACK CPACK_CONFIG WORK_DIR VERSION DLL EXE CONFIG_INI)
+# checks what a player unpacks: exactly one folder, the mod folder, holding the very DLL and
+# .exe the build made and the text files made for it (TEXT_DIR), each with CR LF line ends,
+# README.txt naming the version; and that the entries stand in name order with the release's
+# time, as a rebuild makes them.
+foreach(var CPACK CPACK_CONFIG WORK_DIR VERSION SOURCE_DATE_EPOCH DLL EXE TEXT_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} not set")
     endif()
@@ -21,7 +22,7 @@ endif()
 
 set(failures "")
 
-# The listing, folders left out: nothing more, nothing less.
+# The listing as the zip stores it: the mod folder and nothing beside it, in name order.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${zip}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -29,39 +30,63 @@ if(NOT status EQUAL 0)
 endif()
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" entries "${listing}")
-list(FILTER entries EXCLUDE REGEX "/$")
-list(SORT entries)
-set(expected VessaAltCostume/README.txt VessaAltCostume/VessaAltCostume.dll
-             VessaAltCostume/config.ini tools/vessa-config.exe)
-if(NOT entries STREQUAL expected)
-    string(APPEND failures "the zip holds '${entries}', expected '${expected}'\n")
+set(sorted ${entries})
+list(SORT sorted)
+if(NOT entries STREQUAL sorted)
+    string(APPEND failures "the entries are not in name order: '${entries}'\n")
+endif()
+set(expected VessaAltCostume/ VessaAltCostume/CHANGELOG.txt VessaAltCostume/LICENSE.txt
+             VessaAltCostume/README.txt VessaAltCostume/VessaAltCostume.dll
+             VessaAltCostume/config.ini VessaAltCostume/tools/
+             VessaAltCostume/tools/vessa-config.exe)
+if(NOT sorted STREQUAL expected)
+    string(APPEND failures "the zip holds '${sorted}', expected '${expected}'\n")
 endif()
 message(STATUS "${zip}:\n${listing}")
 
 set(unpacked "${WORK_DIR}/unpacked")
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${unpacked}")
 
+# Every entry carries the release's time, whatever the files' own times were (the extraction
+# sets each file's time from its entry; the zip stores it in UTC, to the even second).
+math(EXPR even_epoch "${SOURCE_DATE_EPOCH} / 2 * 2")
+foreach(entry IN LISTS expected)
+    if(EXISTS "${unpacked}/${entry}" AND NOT IS_DIRECTORY "${unpacked}/${entry}")
+        file(TIMESTAMP "${unpacked}/${entry}" seconds "%s" UTC)
+        if(NOT seconds EQUAL even_epoch)
+            string(APPEND failures "${entry} has the time ${seconds}, not ${even_epoch}\n")
+        endif()
+    endif()
+endforeach()
+
 # Byte for byte what the build made and the tests checked.
-foreach(pair IN ITEMS "VessaAltCostume/VessaAltCostume.dll=${DLL}" "tools/vessa-config.exe=${EXE}"
-                      "VessaAltCostume/config.ini=${CONFIG_INI}")
+foreach(pair IN ITEMS "VessaAltCostume.dll=${DLL}" "tools/vessa-config.exe=${EXE}"
+                      "config.ini=${TEXT_DIR}/config.ini" "README.txt=${TEXT_DIR}/README.txt"
+                      "LICENSE.txt=${TEXT_DIR}/LICENSE.txt"
+                      "CHANGELOG.txt=${TEXT_DIR}/CHANGELOG.txt")
     string(REPLACE "=" ";" pair "${pair}")
     list(GET pair 0 inside)
     list(GET pair 1 original)
-    if(NOT EXISTS "${unpacked}/${inside}")
+    set(inside "${unpacked}/VessaAltCostume/${inside}")
+    if(NOT EXISTS "${inside}")
         continue()  # already reported by the listing
     endif()
-    file(SHA256 "${unpacked}/${inside}" packed_hash)
+    file(SHA256 "${inside}" packed_hash)
     file(SHA256 "${original}" original_hash)
     if(NOT packed_hash STREQUAL original_hash)
         string(APPEND failures "${inside} differs from ${original}\n")
     endif()
 endforeach()
 
-set(readme "${unpacked}/VessaAltCostume/README.txt")
-if(EXISTS "${readme}")
-    # file(READ) as text drops CR bytes, so the line ends are counted in the hex form: one
-    # "0d 0a" per line feed, and no carriage return of its own.
-    file(READ "${readme}" hex HEX)
+# The text files open in Notepad: every line ends in CR LF. file(READ) as text drops CR
+# bytes, so the line ends are counted in the hex form: one "0d 0a" per line feed, and no
+# carriage return of its own.
+foreach(name config.ini README.txt LICENSE.txt CHANGELOG.txt)
+    set(text_file "${unpacked}/VessaAltCostume/${name}")
+    if(NOT EXISTS "${text_file}")
+        continue()
+    endif()
+    file(READ "${text_file}" hex HEX)
     string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
     string(REGEX MATCHALL "0d 0a" crlf "${bytes}")
     string(REGEX MATCHALL "0a" lf "${bytes}")
@@ -70,9 +95,13 @@ if(EXISTS "${readme}")
     list(LENGTH lf lf_count)
     list(LENGTH cr cr_count)
     if(crlf_count EQUAL 0 OR NOT lf_count EQUAL crlf_count OR NOT cr_count EQUAL crlf_count)
-        string(APPEND failures "README.txt: ${crlf_count} CR LF among ${lf_count} LF and "
+        string(APPEND failures "${name}: ${crlf_count} CR LF among ${lf_count} LF and "
                                "${cr_count} CR; every line must end in CR LF\n")
     endif()
+endforeach()
+
+set(readme "${unpacked}/VessaAltCostume/README.txt")
+if(EXISTS "${readme}")
     file(READ "${readme}" text)
     string(FIND "${text}" "${VERSION}" at)
     if(at EQUAL -1)

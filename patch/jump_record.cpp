@@ -1,5 +1,7 @@
 #include "patch/jump_record.h"
 
+#include <algorithm>
+
 namespace patch {
 
 JumpRecord MakeJumpRecord(host::Address site, host::Address target) {
@@ -16,6 +18,16 @@ host::Address JumpRecordTarget(host::Address site, const JumpRecord& record) {
                                        std::uint32_t{record[3]} << 16 |
                                        std::uint32_t{record[4]} << 24;
     return site + kJumpRecordSize + displacement;
+}
+
+std::optional<host::Address> JumpTargetInCode(host::Address site,
+                                              std::span<const std::uint8_t> code) {
+    if (code.size() < kJumpRecordSize || code[0] != kJumpOpcode) {
+        return std::nullopt;
+    }
+    JumpRecord record{};
+    std::copy_n(code.begin(), kJumpRecordSize, record.begin());
+    return JumpRecordTarget(site, record);
 }
 
 }  // namespace patch

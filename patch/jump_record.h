@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "host/game.h"
 
@@ -21,5 +23,10 @@ JumpRecord MakeJumpRecord(host::Address site, host::Address target);
 
 // The target a jump record placed at `site` transfers control to.
 host::Address JumpRecordTarget(host::Address site, const JumpRecord& record);
+
+// Reads code back: the target of the jump record that starts `code`, the bytes at `site`, or
+// nothing when they are too few or start with another instruction.
+std::optional<host::Address> JumpTargetInCode(host::Address site,
+                                              std::span<const std::uint8_t> code);
 
 }  // namespace patch

@@ -18,6 +18,18 @@ TEST_P(JumpRecordTest, EncodesDisplacementFromEndOfRecord) {
     const JumpCase& c = GetParam();
     EXPECT_EQ(MakeJumpRecord(c.site, c.target), c.expected) << c.what;
     EXPECT_EQ(JumpRecordTarget(c.site, c.expected), c.target) << c.what;
+    EXPECT_EQ(JumpTargetInCode(c.site, c.expected), c.target) << c.what;
+}
+
+// Code read back that holds no whole jump record has no target, whatever follows.
+TEST(JumpTargetInCode, FindsNoneInOtherCodeOrTooFewBytes) {
+    const std::uint8_t callRel32[] = {0xE8, 0x10, 0, 0, 0};
+    const std::uint8_t fourBytesOfJump[] = {0xE9, 0x10, 0, 0};
+    const std::uint8_t jumpAndMore[] = {0xE9, 0x10, 0, 0, 0, 0xCC};
+    EXPECT_EQ(JumpTargetInCode(0x1000, callRel32), std::nullopt);
+    EXPECT_EQ(JumpTargetInCode(0x1000, fourBytesOfJump), std::nullopt);
+    EXPECT_EQ(JumpTargetInCode(0x1000, std::span<const std::uint8_t>{}), std::nullopt);
+    EXPECT_EQ(JumpTargetInCode(0x1000, jumpAndMore), host::Address{0x1000 + 5 + 0x10});
 }
 
 constexpr host::Address kSite = host::kCostumeLoadSite;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -221,13 +220,7 @@ std::vector<std::uint8_t> Int3(std::size_t count) {
 
 // The target of the jump record at `site`, or 0 when there is none.
 host::Address JumpTarget(host::Address site) {
-    const std::vector<std::uint8_t> bytes = sim::GameBytes(site, patch::kJumpRecordSize);
-    if (bytes[0] != patch::kJumpOpcode) {
-        return 0;
-    }
-    patch::JumpRecord record{};
-    std::memcpy(record.data(), bytes.data(), record.size());
-    return patch::JumpRecordTarget(site, record);
+    return patch::JumpTargetInCode(site, sim::GameBytes(site, patch::kJumpRecordSize)).value_or(0);
 }
 
 class ShippedDll : public testing::Test {

@@ -2,7 +2,8 @@
 # Installs, with apt-get, whatever the builds need and this machine lacks, then makes sure Wine
 # can run the Windows tests (scripts/wine.sh): natively where the kernel runs 32-bit programs,
 # else through qemu-user 10 from bookworm-backports. VESSA_WINE_QEMU=1 takes the qemu route on
-# any machine. Debian 12; run as root (or with sudo available).
+# any machine. Debian 12; run as root (or with sudo available). One line per step; what apt and
+# dpkg say is kept in a log and shown only when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,7 @@ packages=(
     googletest
     libinih-dev valgrind
     python3  # scripts/test-all.sh reads ctest's JUnit files with it
+    strip-nondeterminism  # the release zip's fixed entry times and order
 )
 
 sudo=""
@@ -30,6 +32,23 @@ need_root() {
     fi
 }
 
+# Runs one step, "$1" saying what it does, with its output in a log that is printed only when
+# the step fails.
+step() {
+    local what=$1
+    shift
+    local log
+    log=$(mktemp)
+    echo "${what}"
+    if ! "$@" >"${log}" 2>&1; then
+        cat "${log}" >&2
+        rm -f "${log}"
+        echo "FAILED: ${what}" >&2
+        exit 1
+    fi
+    rm -f "${log}"
+}
+
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
@@ -38,7 +57,7 @@ installed() {
 updated=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     need_root "add the i386 architecture for wine32"
-    $sudo dpkg --add-architecture i386
+    step "Adding the i386 architecture (wine32)" $sudo dpkg --add-architecture i386
 fi
 
 missing=()
@@ -46,11 +65,13 @@ for p in "${packages[@]}"; do
     installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
     need_root "install ${missing[*]}"
-    $sudo apt-get update -qq
+    step "Updating the package lists" $sudo apt-get update
     updated=yes
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    step "Installing: ${missing[*]}" \
+        $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+else
+    echo "Debian packages: all ${#packages[@]} installed"
 fi
 
 # Wine's route on this machine. Where the kernel refuses 32-bit programs, or when asked to,
@@ -73,10 +94,11 @@ if ! grep -rqs "bookworm-backports" /etc/apt/sources.list /etc/apt/sources.list.
         "${mirror}" | $sudo tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
     updated=""
 fi
-[ -n "${updated}" ] || $sudo apt-get update -qq
+[ -n "${updated}" ] || step "Updating the package lists" $sudo apt-get update
 # qemu-user-static from backports brings qemu-user 10 (static itself); the linux-x86 tests then
 # run on it too.
-$sudo apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user-static
+step "Installing qemu-user-static from bookworm-backports" \
+    $sudo apt-get install -y --no-install-recommends -t bookworm-backports qemu-user-static
 if ! route=$(scripts/wine.sh route); then
     echo "WINE CANNOT RUN HERE: the Windows tests will be skipped" >&2
     exit 0
