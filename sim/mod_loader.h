@@ -12,9 +12,14 @@ using InitFunction = void (*)(const char* folderPath);
 
 namespace sim {
 
+// The one KorvModInfo version the game's mod loader takes.
+inline constexpr std::uint32_t kModInfoVersion = 5;
+
 struct Plugin {
-    std::string error;  // one line on what is wrong, or "" when the plug-in is there
-    std::string file;   // the DLL loaded, or "" for the plug-in linked in
+    std::string error;    // one line on what is wrong, or "" when the plug-in is there
+    std::string file;     // the DLL loaded, or "" for the plug-in linked in
+    std::string version;  // "ProductName FileVersion" from the plug-in's version resource,
+                          // or "" when it has none
     InitFunction init = nullptr;
     const std::uint32_t* modInfo = nullptr;  // KorvModInfo: ten dwords
     host::Address base = 0;                  // where the DLL lies, its preferred base, its size
@@ -23,7 +28,7 @@ struct Plugin {
 };
 
 // The plug-in of mod folder `folder`, as the mod loader finds it: on Windows the one .dll in
-// the folder, loaded with LoadLibraryA after its preferred base has been taken, so the loader
+// the folder, loaded with LoadLibraryA after we have taken its preferred base, so the loader
 // must rebase it as it would in a game full of other DLLs; on Linux the plug-in linked into
 // this program (`folder` unused). Load it once per process: a loaded plug-in stays loaded.
 Plugin LoadPlugin(const std::string& folder);

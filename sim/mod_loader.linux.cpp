@@ -3,11 +3,13 @@
 #include "sim/mod_loader.h"
 #include "plugin/plugin.h"
 #include "plugin/routines.h"
+#include "vessa_version.h"
 
 namespace sim {
 
 Plugin LoadPlugin(const std::string& /*folder*/) {
     Plugin plugin;
+    plugin.version = "Vessa Alt Costume " VESSA_VERSION;
     plugin.init = &Init;
     plugin.modInfo = &KorvModInfo.version;
     return plugin;

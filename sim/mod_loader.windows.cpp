@@ -2,6 +2,7 @@
 // Windows' own loader, then looks up the two exports by name.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +39,60 @@ std::vector<std::string> DllsIn(const std::string& folder) {
     return found;
 }
 
+// The .dll files' names, without the folder, in name order.
+std::string NamesOf(const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+        names.push_back(file.substr(file.find_last_of("\\/") + 1));
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return list;
+}
+
+// "ProductName FileVersion" from the version resource of `file`, in its first language; ""
+// when the file has none.
+std::string VersionResource(const std::string& file) {
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA(file.c_str(), &handle);
+    std::vector<char> info(size);
+    if (size == 0 || !GetFileVersionInfoA(file.c_str(), 0, size, info.data())) {
+        return "";
+    }
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    UINT bytes = 0;
+    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                        reinterpret_cast<void**>(&translations), &bytes) ||
+        bytes < sizeof(Translation)) {
+        return "";
+    }
+    const auto text = [&](const char* name) -> std::string {
+        char path[64];
+        std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", translations->language,
+                      translations->codePage, name);
+        char* value = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(info.data(), path, reinterpret_cast<void**>(&value), &length) ||
+            length == 0) {
+            return "";
+        }
+        return value;
+    };
+    const std::string product = text("ProductName");
+    const std::string version = text("FileVersion");
+    if (product.empty() && version.empty()) {
+        return "";
+    }
+    return product.empty() || version.empty() ? product + version : product + " " + version;
+}
+
 // The preferred base and image size from the DLL's headers, mapped as plain data; false when
 // the file is not a 32-bit Windows image.
 bool ReadImageHeaders(const std::string& file, Plugin& plugin) {
@@ -68,8 +123,9 @@ Plugin LoadPlugin(const std::string& folder) {
     Plugin plugin;
     const std::vector<std::string> dlls = DllsIn(folder);
     if (dlls.size() != 1) {
-        plugin.error =
-            dlls.empty() ? "no .dll file in " + folder : "more than one .dll file in " + folder;
+        plugin.error = dlls.empty() ? "no .dll file in " + folder
+                                    : "more than one .dll file in " + folder + ": " +
+                                          NamesOf(dlls) + "; a mod folder holds one plug-in";
         return plugin;
     }
     plugin.file = dlls.front();
@@ -77,6 +133,7 @@ Plugin LoadPlugin(const std::string& folder) {
         plugin.error = plugin.file + " is not a 32-bit Windows DLL";
         return plugin;
     }
+    plugin.version = VersionResource(plugin.file);
     // The game has its own DLLs, and a player's other mods theirs: the plug-in cannot count on
     // its preferred base. Taking that range first makes the loader rebase it, so code that
     // assumed the preferred base would go wrong here too.

@@ -4,13 +4,19 @@
 // vessa-sim, the Linux build, runs the same sources linked in.
 //
 //   vessa-sim[.exe] [FOLDER]     FOLDER: the mod folder, passed to Init (default ".")
+//
+// Exit status: 0 when the game got through every patched place, 1 when FOLDER holds no plug-in
+// the mod loader would take, 2 for wrong usage, 3 when the game stopped in a run.
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "config/ini_dump.h"
 #include "host/game.h"
 #include "patch/jump_record.h"
 #include "sim/game.h"
@@ -28,21 +34,20 @@ void PrintSite(const sim::Game& game, const sim::Plugin& plugin, const char* wha
     for (std::uint8_t b : bytes) {
         std::printf(" %02X", b);
     }
-    if (bytes[0] != patch::kJumpOpcode) {
+    const std::optional<host::Address> target = patch::JumpTargetInCode(site, bytes);
+    if (!target) {
         std::printf("  = the game's own code, untouched\n");
         return;
     }
-    patch::JumpRecord record{};
-    std::memcpy(record.data(), bytes.data(), record.size());
-    const host::Address target = patch::JumpRecordTarget(site, record);
-    std::printf("  = jump to %08X (%s)\n", target, sim::NameOfCode(plugin, target).c_str());
+    std::printf("  = jump to %08X (%s)\n", *target, sim::NameOfCode(plugin, *target).c_str());
 }
 
 const char* LoaderName(sim::Loader loader) {
     return loader == sim::Loader::Textures ? "HostLoadTextures" : "HostLoadModel";
 }
 
-void ReachCostumeSite(sim::Game& game, std::uint8_t selector) {
+// Whether the game got through; it stops where it meets no code of its own or ours.
+bool ReachCostumeSite(sim::Game& game, std::uint8_t selector) {
     constexpr std::uint32_t kSlot = 3;
     constexpr std::uint32_t kGameLeftHandle = 0x0BADF00D;
     game.FillRecord(0);
@@ -69,7 +74,7 @@ void ReachCostumeSite(sim::Game& game, std::uint8_t selector) {
     }
     if (!run.landed) {
         std::printf("  the game stopped: %s at %08X\n", run.trap.c_str(), run.exit.eip);
-        return;
+        return false;
     }
     // The record offsets come from the game's table, so the printout cannot drift from it.
     const auto printHandle = [&game](const char* what, host::Field field) {
@@ -85,9 +90,11 @@ void ReachCostumeSite(sim::Game& game, std::uint8_t selector) {
     std::printf("  control resumed at %08X with EAX = %08X; ESP and EBP %s\n", run.exit.eip,
                 run.exit.eax,
                 run.exit.esp == entry.esp && run.exit.ebp == entry.ebp ? "unchanged" : "CHANGED");
+    return true;
 }
 
-void ReachJiggleSite(sim::Game& game, std::uint8_t firstByte) {
+// Whether the game got through the jiggle set-up block's place.
+bool ReachJiggleSite(sim::Game& game, std::uint8_t firstByte) {
     game.SetRecordByte(host::record::kFirstByte, firstByte);
     const unsigned blockRunsBefore = game.JiggleBlockRuns();
     std::printf("\nThe game reaches the jiggle set-up block at %08X (record +00 = %02X):\n",
@@ -95,13 +102,21 @@ void ReachJiggleSite(sim::Game& game, std::uint8_t firstByte) {
     const sim::RunResult run = game.Run(host::kJiggleSetupSite, game.EntryState());
     if (!run.landed) {
         std::printf("  the game stopped: %s at %08X\n", run.trap.c_str(), run.exit.eip);
-        return;
+        return false;
     }
     std::printf("  the game's jiggle block %s; control resumed at %08X with EBX = %08X\n",
                 game.JiggleBlockRuns() != blockRunsBefore ? "ran" : "was passed over", run.exit.eip,
                 run.exit.ebx);
+    return true;
 }
 
+// How much of a config.ini the demo shows: enough for any real one, little for anything else.
+constexpr int kShownLines = 20;
+constexpr long kShownBytes = 1024;
+
+// The folder's config.ini as it is, its first lines and bytes only, every byte outside
+// printable ASCII (but a line's ending LF or CR LF) shown as \xNN, so that whatever the file
+// holds reaches the terminal as text.
 void ShowConfig(const std::string& folder) {
     const std::string path = folder + "/config.ini";
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -110,19 +125,38 @@ void ShowConfig(const std::string& folder) {
         return;
     }
     std::printf("%s/config.ini reads:\n", folder.c_str());
-    char line[1024];
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        std::printf("  | %s", line);
-        if (std::strchr(line, '\n') == nullptr) {
-            std::printf("\n");
-        }
-    }
+    std::string shown(kShownBytes, '\0');
+    shown.resize(std::fread(shown.data(), 1, shown.size(), f));
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
     std::fclose(f);
+
+    std::size_t start = 0;
+    int lines = 0;
+    while (start < shown.size() && lines < kShownLines) {
+        const std::size_t end = shown.find('\n', start);
+        std::size_t stop = end == std::string::npos ? shown.size() : end;
+        if (end != std::string::npos && stop > start && shown[stop - 1] == '\r') {
+            --stop;  // CR LF ends the line, as Windows writes it
+        }
+        std::printf("  | %s\n",
+                    EscapeIniBytes(std::string_view(shown).substr(start, stop - start)).c_str());
+        start = end == std::string::npos ? shown.size() : end + 1;
+        ++lines;
+    }
+    if (size > static_cast<long>(start)) {
+        std::printf("  ... and %ld more bytes, not shown\n", size - static_cast<long>(start));
+    }
 }
+
+struct ScenarioResult {
+    bool gameWentOn = true;  // the game got through every patched place
+    bool jiggleOn = false;   // Init left the jiggle set-up block to run
+};
 
 // A fresh, unpatched game; the mod loader has the plug-in and calls Init(folder); then the
 // game builds the character once per costume selector and reaches the jiggle block.
-void RunScenario(const sim::Plugin& plugin, const std::string& folder) {
+ScenarioResult RunScenario(const sim::Plugin& plugin, const std::string& folder) {
     sim::Game game;
     ShowConfig(folder);
     std::printf("\nThe mod loader reads KorvModInfo: version %u, other fields", plugin.modInfo[0]);
@@ -136,55 +170,111 @@ void RunScenario(const sim::Plugin& plugin, const std::string& folder) {
     PrintSite(game, plugin, "at the costume load site", host::kCostumeLoadSite);
     PrintSite(game, plugin, "at the jiggle set-up site", host::kJiggleSetupSite);
 
+    ScenarioResult result;
+    result.jiggleOn = !patch::JumpTargetInCode(
+        host::kJiggleSetupSite, game.CodeBytes(host::kJiggleSetupSite, patch::kJumpRecordSize));
     for (std::uint8_t selector : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
-        ReachCostumeSite(game, selector);
+        result.gameWentOn = ReachCostumeSite(game, selector) && result.gameWentOn;
     }
-    ReachJiggleSite(game, 0x80);
+    result.gameWentOn = ReachJiggleSite(game, 0x80) && result.gameWentOn;
+    return result;
+}
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: vessa-sim [FOLDER]\n"
+                 "       vessa-sim --version\n"
+                 "Loads the plug-in into the simulated game, calls Init(FOLDER) and lets the\n"
+                 "game reach the patched places; then does the same once more with a config.ini\n"
+                 "of the other UseJiggle setting. FOLDER defaults to \".\". On Windows the\n"
+                 "plug-in is the one .dll in FOLDER, loaded by Windows' loader.\n"
+                 "Exit status: 0 the game got through, 1 FOLDER holds no plug-in the mod loader\n"
+                 "would take, 2 wrong usage, 3 the game stopped.\n");
+}
+
+// The first line: which plug-in runs, by its own version resource, and where.
+void PrintPlugin(const sim::Plugin& plugin) {
+    if (plugin.file.empty()) {
+        std::printf("vessa-sim: %s, built for Linux and linked in, in the simulated game\n",
+                    plugin.version.c_str());
+        return;
+    }
+    if (plugin.version.empty()) {
+        std::printf("vessa-sim: %s has no version resource;", plugin.file.c_str());
+    } else {
+        std::printf("vessa-sim: %s, as the version resource of %s says;", plugin.version.c_str(),
+                    plugin.file.c_str());
+    }
+    if (plugin.base == plugin.preferredBase) {
+        std::printf(" loaded by Windows' loader at its preferred base %08X", plugin.base);
+    } else {
+        std::printf(
+            " loaded by Windows' loader at %08X, away from its preferred base %08X, "
+            "which vessa-sim holds as another DLL of the game might",
+            plugin.base, plugin.preferredBase);
+    }
+    std::printf(", in the simulated game\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "--help") == 0)) {
-        std::fprintf(stderr,
-                     "usage: vessa-sim [FOLDER]\n"
-                     "Loads the plug-in into the simulated game, calls Init(FOLDER) and lets\n"
-                     "the game reach the patched places; then does the same once more with a\n"
-                     "config.ini that turns UseJiggle on. FOLDER defaults to \".\". On Windows\n"
-                     "the plug-in is the .dll in FOLDER, loaded by Windows' loader.\n");
-        return argc == 2 ? 0 : 2;
+    const std::string arg = argc == 2 ? argv[1] : "";
+    if (arg == "--help" || arg == "-h" || arg == "/?") {
+        PrintUsage(stdout);
+        return 0;
     }
-    const std::string folder = argc == 2 ? argv[1] : ".";
+    if (arg == "--version") {
+        std::printf("vessa-sim " VESSA_VERSION "\n");
+        return 0;
+    }
+    if (argc > 2 || (arg.size() > 1 && arg[0] == '-')) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const std::string folder = argc == 2 ? arg : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "vessa-sim: there is no folder %s\n", folder.c_str());
+        return 1;
+    }
 
     const sim::Plugin plugin = sim::LoadPlugin(folder);
     if (!plugin.error.empty()) {
         std::fprintf(stderr, "vessa-sim: %s\n", plugin.error.c_str());
         return 1;
     }
-    if (plugin.file.empty()) {
-        std::printf("vessa-sim: Vessa Alt Costume " VESSA_VERSION
-                    ", built for Linux and linked in, in the simulated game\n");
-    } else {
-        std::printf("vessa-sim: Vessa Alt Costume " VESSA_VERSION
-                    ", %s loaded by Windows' loader at %08X (its preferred base %08X was "
-                    "taken), in the simulated game\n",
-                    plugin.file.c_str(), plugin.base, plugin.preferredBase);
+    if (plugin.modInfo[0] != sim::kModInfoVersion) {
+        std::fprintf(stderr,
+                     "vessa-sim: %s's KorvModInfo has version %u; the game's mod loader takes "
+                     "only version %u\n",
+                     plugin.file.c_str(), plugin.modInfo[0], sim::kModInfoVersion);
+        return 1;
     }
+    PrintPlugin(plugin);
     std::printf("Simulated game: the game's fixed points at their real addresses.\n");
     for (const host::NamedAddress& a : host::kAddresses) {
         std::printf("  %08X  %-20s %s\n", a.value, a.name, a.what);
     }
 
     std::printf("\n=== The mod folder %s\n", folder.c_str());
-    RunScenario(plugin, folder);
+    const ScenarioResult own = RunScenario(plugin, folder);
 
-    // A scratch mod folder whose config.ini turns the jiggle block on; removed on return.
-    const test_support::ScratchFolder jiggleOn("vessa-sim");
-    if (!jiggleOn.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n")) {
+    // A scratch mod folder whose config.ini says the other setting; removed on return.
+    const test_support::ScratchFolder other("vessa-sim");
+    if (!other.WriteFile("config.ini", own.jiggleOn ? "[Vessa Alt Costume]\nUseJiggle=false\n"
+                                                    : "[Vessa Alt Costume]\nUseJiggle=true\n")) {
         std::fprintf(stderr, "vessa-sim: cannot write a scratch folder\n");
         return 1;
     }
-    std::printf("\n=== A mod folder whose config.ini turns UseJiggle on\n");
-    RunScenario(plugin, jiggleOn.Path());
+    std::printf("\n=== The other setting: a mod folder whose config.ini turns UseJiggle %s\n",
+                own.jiggleOn ? "off" : "on");
+    const ScenarioResult contrast = RunScenario(plugin, other.Path());
+
+    if (!own.gameWentOn || !contrast.gameWentOn) {
+        std::printf("\nThe game stopped: with the plug-in in %s, the game would crash.\n",
+                    folder.c_str());
+        return 3;
+    }
     return 0;
 }

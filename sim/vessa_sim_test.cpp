@@ -1,7 +1,10 @@
 // vessa-sim.exe as a developer runs it on a mod folder: the DLL in the folder, loaded by
-// Windows' loader; one clear line and exit status 1 when the folder holds no plug-in it can use.
+// Windows' loader. It vouches only for what it saw: the DLL's own mod record and version
+// resource, exit status 3 when the game stopped, one clear line and exit status 1 when the
+// folder holds no plug-in the mod loader would take, and config.ini shown as text, in part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,26 +24,42 @@ struct DemoRun {
     std::string err;
 };
 
-DemoRun RunDemo(const std::string& folder) {
+DemoRun RunDemo(const std::vector<std::string>& args) {
     const test_support::TempFile out("");
     const test_support::TempFile err("");
     DemoRun run;
-    run.status = test_support::RunProgram(VESSA_SIM, {folder}, out.Path(), err.Path());
+    run.status = test_support::RunProgram(VESSA_SIM, args, out.Path(), err.Path());
     run.out = test_support::ReadWholeFile(out.Path());
     run.err = test_support::ReadWholeFile(err.Path());
     return run;
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\r'));
 }
 
 // A file to put in the mod folder: a copy of `copyOf`, or else `bytes`.
 struct FolderFile {
     const char* name;
     const char* copyOf;
-    const char* bytes;
+    std::string bytes;
 };
+
+// A scratch mod folder holding `files`.
+void Fill(const test_support::ScratchFolder& folder, const std::vector<FolderFile>& files) {
+    for (const FolderFile& file : files) {
+        if (file.copyOf != nullptr) {
+            ASSERT_TRUE(fs::copy_file(file.copyOf, folder.Path() + "\\" + file.name));
+        } else {
+            ASSERT_TRUE(folder.WriteFile(file.name, file.bytes));
+        }
+    }
+}
 
 struct RefusedCase {
     const char* what;
     std::vector<FolderFile> files;
+    const char* argumentInside;  // the folder given: this one inside the scratch folder, or it
     std::string (*message)(const std::string& folder);  // the line after "vessa-sim: "
 };
 
@@ -52,67 +71,218 @@ class RefusedFolder : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFolder, ExitsWithOneLineNamingWhatIsWrong) {
     const RefusedCase& c = GetParam();
-    const test_support::ScratchFolder folder("vessa-sim-test");
-    for (const FolderFile& file : c.files) {
-        if (file.copyOf != nullptr) {
-            ASSERT_TRUE(fs::copy_file(file.copyOf, folder.Path() + "\\" + file.name));
-        } else {
-            ASSERT_TRUE(folder.WriteFile(file.name, file.bytes));
-        }
-    }
-    const DemoRun run = RunDemo(folder.Path());
+    const test_support::ScratchFolder scratch("vessa-sim-test");
+    Fill(scratch, c.files);
+    const std::string folder =
+        c.argumentInside == nullptr ? scratch.Path() : scratch.Path() + "\\" + c.argumentInside;
+    const DemoRun run = RunDemo({folder});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "") << "nothing of the demo before the plug-in is there";
-    EXPECT_EQ(run.err, "vessa-sim: " + c.message(folder.Path()) + "\r\n");
+    EXPECT_EQ(run.err, "vessa-sim: " + c.message(folder) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, RefusedFolder,
     testing::Values(
+        RefusedCase{"no folder",
+                    {},
+                    "VessaAltCostume",
+                    [](const std::string& folder) { return "there is no folder " + folder; }},
         RefusedCase{"no DLL",
                     {{"config.ini", nullptr, "[Vessa Alt Costume]\n"}},
+                    nullptr,
                     [](const std::string& folder) { return "no .dll file in " + folder; }},
         RefusedCase{"text named like the DLL",
                     {{"VessaAltCostume.dll", nullptr, "not a program\n"}},
+                    nullptr,
                     [](const std::string& folder) {
                         return folder + "\\VessaAltCostume.dll is not a 32-bit Windows DLL";
                     }},
         RefusedCase{"DLL without Init",
-                    {{"VessaAltCostume.dll", VESSA_SIM_WITHOUT_INIT, nullptr}},
+                    {{"VessaAltCostume.dll", VESSA_SIM_WITHOUT_INIT, ""}},
+                    nullptr,
                     [](const std::string& folder) {
                         return folder +
                                "\\VessaAltCostume.dll does not export Init, which the mod "
                                "loader needs";
                     }},
-        RefusedCase{
-            "two DLLs",
-            {{"VessaAltCostume.dll", VESSA_SHIPPED_DLL, nullptr},
-             {"Other.dll", VESSA_SIM_WITHOUT_INIT, nullptr}},
-            [](const std::string& folder) { return "more than one .dll file in " + folder; }}),
+        RefusedCase{"mod record of version 4",
+                    {{"VessaAltCostume.dll", VESSA_SIM_IDLE_V4, ""}},
+                    nullptr,
+                    [](const std::string& folder) {
+                        return folder +
+                               "\\VessaAltCostume.dll's KorvModInfo has version 4; the game's "
+                               "mod loader takes only version 5";
+                    }},
+        RefusedCase{"two DLLs, both named",
+                    {{"VessaAltCostume.dll", VESSA_SHIPPED_DLL, ""},
+                     {"Other.dll", VESSA_SIM_WITHOUT_INIT, ""}},
+                    nullptr,
+                    [](const std::string& folder) {
+                        return "more than one .dll file in " + folder +
+                               ": Other.dll, VessaAltCostume.dll; a mod folder holds one plug-in";
+                    }}),
     test_support::NameFromWhat());
 
-// The shipped DLL alone in a mod folder: the demo runs it at the address Windows gave it, the
-// game gets what the costume hook loads, and the jiggle block is passed over (no config.ini)
-// and then runs (the demo's own folder that turns UseJiggle on).
-TEST(VessaSimExe, RunsTheShippedDllOfTheFolder) {
+// What the demo answers without running anything.
+struct AnswerCase {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string outStart;  // what standard output starts with (for --version: all it holds)
+    std::string errStart;  // what standard error starts with
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Answers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answers, EachQuestionAsSuch) {
+    const AnswerCase& c = GetParam();
+    const DemoRun run = RunDemo(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
+    EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+    EXPECT_EQ(run.out.empty(), c.outStart.empty()) << run.out;
+    if (c.args.front() == "--version") {
+        EXPECT_EQ(run.out, c.outStart);
+    }
+    EXPECT_EQ(run.err.empty(), c.errStart.empty()) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Answers,
+    testing::Values(
+        AnswerCase{"help", {"--help"}, 0, "usage: vessa-sim [FOLDER]\r\n", ""},
+        AnswerCase{"help the Windows way", {"/?"}, 0, "usage: vessa-sim [FOLDER]\r\n", ""},
+        AnswerCase{"version", {"--version"}, 0, "vessa-sim " VESSA_VERSION_TEXT "\r\n", ""},
+        AnswerCase{"unknown option", {"--verbose"}, 2, "", "usage: vessa-sim [FOLDER]\r\n"},
+        AnswerCase{"two folders", {".", "."}, 2, "", "usage: vessa-sim [FOLDER]\r\n"}),
+    test_support::NameFromWhat());
+
+// A DLL of version 5 whose Init writes nothing and which has no version resource: the demo
+// names no version for it, the game stops at the unpatched costume load site, and the demo
+// says so and exits 3.
+TEST(VessaSimExe, ExitsNonZeroWhenTheGameStops) {
     const test_support::ScratchFolder folder("vessa-sim-test");
-    ASSERT_TRUE(fs::copy_file(VESSA_SHIPPED_DLL, folder.Path() + "\\VessaAltCostume.dll"));
-    const DemoRun run = RunDemo(folder.Path());
+    Fill(folder, {{"Idle.dll", VESSA_SIM_IDLE_V5, ""}});
+    const DemoRun run = RunDemo({folder.Path()});
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_EQ(FirstLine(run.out).find("vessa-sim: " + folder.Path() +
+                                      "\\Idle.dll has no version resource; loaded by "
+                                      "Windows' loader at "),
+              0u)
+        << FirstLine(run.out);
+    EXPECT_EQ(run.out.find("Vessa Alt Costume " VESSA_VERSION_TEXT), std::string::npos);
+    EXPECT_NE(run.out.find("  the game stopped: EXCEPTION_BREAKPOINT at 007289B1"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\r\nThe game stopped: with the plug-in in " + folder.Path()),
+              std::string::npos);
+}
+
+// The shipped DLL's folder shows its own setting first, then the other one.
+struct SettingCase {
+    const char* what;
+    std::vector<FolderFile> config;
+    const char* firstVerdict;
+    const char* otherSetting;
+    const char* secondVerdict;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ShippedDllSettings : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(ShippedDllSettings, ShowsTheFolderSettingThenTheOther) {
+    const SettingCase& c = GetParam();
+    const test_support::ScratchFolder folder("vessa-sim-test");
+    Fill(folder, {{"VessaAltCostume.dll", VESSA_SHIPPED_DLL, ""}});
+    Fill(folder, c.config);
+    const DemoRun run = RunDemo({folder.Path()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::string firstLine = run.out.substr(0, run.out.find('\n'));
-    EXPECT_NE(firstLine.find(", " + folder.Path() +
-                             "\\VessaAltCostume.dll loaded by Windows' "
-                             "loader at "),
-              std::string::npos)
+    const std::string::size_type own = run.out.find("=== The mod folder " + folder.Path());
+    const std::string::size_type other = run.out.find(
+        std::string("=== The other setting: a mod folder whose config.ini turns UseJiggle ") +
+        c.otherSetting + "\r\n");
+    ASSERT_NE(own, std::string::npos) << run.out;
+    ASSERT_NE(other, std::string::npos) << run.out;
+    EXPECT_LT(own, other);
+    const std::string::size_type first = run.out.find(c.firstVerdict, own);
+    EXPECT_LT(first, other) << run.out;
+    EXPECT_NE(run.out.find(c.secondVerdict, other), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("the game stopped"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ShippedDllSettings,
+                         testing::Values(SettingCase{"no config.ini",
+                                                     {},
+                                                     "the game's jiggle block was passed over",
+                                                     "on",
+                                                     "the game's jiggle block ran"},
+                                         SettingCase{
+                                             "UseJiggle on",
+                                             {{"config.ini", nullptr,
+                                               "[Vessa Alt Costume]\r\nUseJiggle=true\r\n"}},
+                                             "the game's jiggle block ran",
+                                             "off",
+                                             "the game's jiggle block was passed over"}),
+                         test_support::NameFromWhat());
+
+// The shipped DLL alone in a mod folder: the demo names the DLL's own version resource and the
+// address Windows gave it, away from the preferred base the demo holds, and the game gets
+// what the costume hook loads.
+TEST(VessaSimExe, RunsTheShippedDllOfTheFolder) {
+    const test_support::ScratchFolder folder("vessa-sim-test");
+    Fill(folder, {{"VessaAltCostume.dll", VESSA_SHIPPED_DLL, ""}});
+    const DemoRun run = RunDemo({folder.Path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string firstLine = FirstLine(run.out);
+    EXPECT_EQ(
+        firstLine.find("vessa-sim: Vessa Alt Costume " VESSA_VERSION_TEXT
+                       ", as the version resource of " +
+                       folder.Path() + "\\VessaAltCostume.dll says; loaded by Windows' loader at "),
+        0u)
         << firstLine;
+    EXPECT_NE(firstLine.find(", away from its preferred base "), std::string::npos) << firstLine;
     EXPECT_NE(run.out.find("jump to "), std::string::npos);
     EXPECT_NE(run.out.find("(VessaAltCostume.dll+"), std::string::npos);
     EXPECT_NE(run.out.find("HostLoadTextures(\"VESSA1TEX\")"), std::string::npos);
     EXPECT_NE(run.out.find("HostLoadModel(\"VESSA1MDL.PRS\")"), std::string::npos);
-    EXPECT_NE(run.out.find("the game's jiggle block ran"), std::string::npos);
-    EXPECT_NE(run.out.find("the game's jiggle block was passed over"), std::string::npos);
-    EXPECT_EQ(run.out.find("the game stopped"), std::string::npos);
+}
+
+// A config.ini of a section line and then every byte value, 300 KB of it: the demo shows its
+// first lines as text, each byte outside printable ASCII as \xNN but the CR LF or LF that ends
+// a line, and says how much it left out.
+TEST(VessaSimExe, ShowsConfigIniEscapedAndInPart) {
+    std::string bytes = "[Vessa Alt Costume]\r\n";
+    while (bytes.size() < 300 * 1024) {
+        for (int b = 0; b < 256; ++b) {
+            bytes += static_cast<char>(b);
+        }
+    }
+    const test_support::ScratchFolder folder("vessa-sim-test");
+    Fill(folder, {{"VessaAltCostume.dll", VESSA_SHIPPED_DLL, ""}, {"config.ini", nullptr, bytes}});
+    const DemoRun run = RunDemo({folder.Path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.out.size(), 32u * 1024) << "the demo's own lines and a few of config.ini's";
+    EXPECT_EQ(std::count_if(run.out.begin(), run.out.end(),
+                            [](char c) {
+                                const auto b = static_cast<unsigned char>(c);
+                                return (b < 0x20 && b != '\r' && b != '\n') || b > 0x7E;
+                            }),
+              0);
+    EXPECT_NE(run.out.find("  | [Vessa Alt Costume]\r\n  | \\x00\\x01\\x02\\x03"),
+              std::string::npos)
+        << "a line's CR LF ends it";
+    EXPECT_NE(run.out.find("  | \\x0b\\x0c\\x0d\\x0e"), std::string::npos) << "a CR of its own";
+    EXPECT_NE(run.out.find(" more bytes, not shown\r\n"), std::string::npos);
 }
 
 }  // namespace
