@@ -4,7 +4,8 @@
 #     when it is set, else with the clock. The build takes it from the environment, or else
 #     from the commit's time (git log -1 --format=%ct), and hands it to every link and to the
 #     zip's entries. (windres writes zero for the resource directory's times.)
-#   - Paths: the compilers write the source and build folders as relative paths.
+#   - Paths: the compilers write the source and build folders as relative paths, and the
+#     binaries are linked without symbols.
 #   - The zip: cpack's entries get the same time, order and permissions afterwards
 #     (NormalizeZip.cmake, with Debian's strip-nondeterminism).
 # Sets VESSA_SOURCE_DATE_EPOCH and VESSA_STRIP_NONDETERMINISM.
@@ -40,9 +41,11 @@ foreach(lang C CXX)
         "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${VESSA_SOURCE_DATE_EPOCH}")
 endforeach()
 
-# __FILE__ and any debug record name files relative to the source and build folders.
+# __FILE__ and any debug record name files relative to the source and build folders; NASM's
+# objects carry no time or NASM version.
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
-                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>"
+                    "$<$<COMPILE_LANGUAGE:ASM_NASM>:--reproducible>")
 
 find_program(VESSA_STRIP_NONDETERMINISM strip-nondeterminism)
 if(NOT VESSA_STRIP_NONDETERMINISM)
