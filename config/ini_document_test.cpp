@@ -214,7 +214,10 @@ TEST(IniDocument, KeySetAgainTakesEachNewValueWhateverItsLength) {
         EXPECT_EQ(section.FindValue("k"), value);
         EXPECT_EQ(*value, next);
     }
-    section.SetValue("k", value->substr(7));
+    // A part of the stored value that overlaps where it goes: its bytes are moved, not copied.
+    section.SetValue("k", value->substr(2));
+    EXPECT_EQ(*value, "nger again");
+    section.SetValue("k", value->substr(5));
     EXPECT_EQ(*value, "again");
     section.SetValue("k", std::string(*value).append(*value));
     EXPECT_EQ(*value, "againagain");

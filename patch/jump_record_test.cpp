@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/support/case_names.h"
+
 namespace patch {
 namespace {
 
@@ -11,6 +15,11 @@ struct JumpCase {
     host::Address target;
     JumpRecord expected;
 };
+
+// Names the case in test listings and failures instead of dumping its bytes.
+void PrintTo(const JumpCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class JumpRecordTest : public testing::TestWithParam<JumpCase> {};
 
@@ -53,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{"site near the top of the address space wraps forward",
                  0xFFFFFFF0,
                  0x00000010,
-                 {0xE9, 0x1B, 0x00, 0x00, 0x00}}));
+                 {0xE9, 0x1B, 0x00, 0x00, 0x00}}),
+    test_support::NameFromWhat());
 
 }  // namespace
 }  // namespace patch

@@ -192,7 +192,8 @@ TEST_P(CostumeHook, EachStoreFollowsItsLoadAtOnce) {
         EXPECT_EQ(loads[2].modelHandle, c.handles[1]) << "model stored before effect load";
         EXPECT_EQ(loads[2].textureHandle, c.handles[0]);
     }
-    const std::uint32_t untouched = 0xA5A5A5A5;
+    // A handle field the hook has not stored yet still holds the poison in all four bytes.
+    const std::uint32_t untouched = kRecordPoison * 0x01010101u;
     EXPECT_EQ(loads.back().effectHandle, untouched) << "effect handle stored too early";
 }
 

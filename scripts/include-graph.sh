@@ -6,7 +6,8 @@
 #   scripts/include-graph.sh --check   also fails when shipped code includes test code
 #
 # Shipped code is every file under host/, patch/, plugin/, config/, tools/vessa_config/ and
-# package/ but the tests (*_test.cpp) and the reader's fuzzer. It may include
+# package/ but the tests (NAME_test.cpp, with a test's own seam NAME_test.h and its platform
+# sides NAME_test.linux.cpp, NAME_test.windows.cpp) and the reader's fuzzer. It may include
 # only shipped code and the generated vessa_version.h: the simulated game (sim/) and the test
 # support (tests/) build on the product, never the other way round.
 set -euo pipefail
@@ -22,7 +23,7 @@ fi
 
 is_shipped() {
     case "$1" in
-    *_test.cpp | config/fuzz/*) return 1 ;;
+    *_test.cpp | *_test.h | *_test.linux.cpp | *_test.windows.cpp | config/fuzz/*) return 1 ;;
     host/* | patch/* | plugin/* | config/* | tools/vessa_config/* | package/*) return 0 ;;
     *) return 1 ;;
     esac
@@ -38,7 +39,7 @@ while IFS= read -r hit; do
     included=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${hit#*:}")
     from=$(dirname "${file}")
     # Tests live beside what they test; they are a node of their own in the picture.
-    if [[ "${file}" == *_test.cpp ]]; then
+    if [[ "${file}" == *_test.* ]]; then
         from="${from} (tests)"
     fi
     to=$(dirname "${included}")

@@ -1,5 +1,5 @@
 // The platform layer of the simulated game's process. On Linux the only process the
-// plug-in patches is the simulated game, so the simulation serves the two calls the
+// plug-in patches is the simulated game, so the simulation serves the three calls the
 // plug-in makes on Windows, GetCurrentProcess, WriteProcessMemory and the module pin, with
 // the same outcomes, and tells the write log about each.
 #include <sys/mman.h>
@@ -42,8 +42,7 @@ bool IsMapped(std::uintptr_t first, std::uintptr_t end) {
 
 ProcessHandle CurrentProcess() {
     sim::CountCurrentProcessCall();
-    // Like the Windows pseudo-handle: a constant that names "this process".
-    return reinterpret_cast<ProcessHandle>(~std::uintptr_t{0});
+    return reinterpret_cast<ProcessHandle>(sim::kCurrentProcessHandle);
 }
 
 void PinModule() {
@@ -51,7 +50,7 @@ void PinModule() {
     sim::LogPin();
 }
 
-bool WriteProcess(ProcessHandle /*process*/, host::Address address, const void* bytes,
+bool WriteProcess(ProcessHandle process, host::Address address, const void* bytes,
                   std::size_t count) {
     // Like WriteProcessMemory: an unmapped target fails quietly instead of faulting, and
     // read-only code pages are made writable for the copy.
@@ -65,7 +64,7 @@ bool WriteProcess(ProcessHandle /*process*/, host::Address address, const void* 
         std::memcpy(reinterpret_cast<void*>(std::uintptr_t{address}), bytes, count);
         written = true;
     }
-    sim::LogWrite(address, bytes, count, written);
+    sim::LogWrite(reinterpret_cast<std::uintptr_t>(process), address, bytes, count, written);
     return written;
 }
 

@@ -45,11 +45,13 @@ unsigned CurrentProcessCalls() {
     return g_currentProcessCalls;
 }
 
-void LogWrite(host::Address address, const void* bytes, std::size_t count, bool written) {
+void LogWrite(std::uintptr_t process, host::Address address, const void* bytes, std::size_t count,
+              bool written) {
     if (g_logged == g_log.size()) {
         Full("write", g_log.size());
     }
     WriteRecord& record = g_log[g_logged++];
+    record.process = process;
     record.address = address;
     record.count = count;
     if (count != 0) {

@@ -20,6 +20,7 @@ struct WriteRecord {
     // their full length in `count`.
     static constexpr std::size_t kKeptBytes = 16;
 
+    std::uintptr_t process = 0;  // the handle the write went through
     host::Address address = 0;
     std::size_t count = 0;
     std::uint8_t kept[kKeptBytes] = {};
@@ -34,6 +35,9 @@ struct WriteRecord {
 std::span<const WriteRecord> WriteLog();
 void ClearWriteLog();
 
+// The handle the simulated process gives for "this process", like Windows' pseudo-handle.
+inline constexpr std::uintptr_t kCurrentProcessHandle = ~std::uintptr_t{0};
+
 // Number of times the plug-in asked for the process handle since the program started.
 unsigned CurrentProcessCalls();
 
@@ -42,7 +46,8 @@ unsigned CurrentProcessCalls();
 std::span<const std::size_t> PinLog();
 
 // Called by the simulated process's platform layer for each call it serves.
-void LogWrite(host::Address address, const void* bytes, std::size_t count, bool written);
+void LogWrite(std::uintptr_t process, host::Address address, const void* bytes, std::size_t count,
+              bool written);
 void CountCurrentProcessCall();
 void LogPin();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -66,6 +67,11 @@ struct ReadsCase {
     std::vector<std::string> windows;  // the reads through msvcrt's text mode
     std::size_t ctrlZLine = 0;
 };
+
+// Names the case in test listings and failures instead of dumping its bytes.
+void PrintTo(const ReadsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class IniReadsLines : public testing::TestWithParam<ReadsCase> {};
 
