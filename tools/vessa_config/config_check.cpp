@@ -210,6 +210,8 @@ class Findings {
         for (Finding& finding : pinned_) {
             shown.push_back(std::move(finding));
         }
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
         check.findings.clear();
         for (Finding& finding : shown) {
             const Suggestion& s = finding.suggestion;

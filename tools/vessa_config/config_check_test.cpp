@@ -12,6 +12,7 @@
 
 #include "tests/support/case_names.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/temp_file.h"
 #include "tests/support/use_jiggle_verdicts.h"
 #include "tools/vessa_config/files.h"
 
@@ -66,10 +67,24 @@ std::string Decides(int line, const std::string& setting) {
     return "config.ini:" + std::to_string(line) + " decides with " + setting;
 }
 
+// Every row of the tables here is a seed of the checker's fuzzer, byte for byte, so that the
+// fuzzer starts from each case the checker knows.
+void ExpectFuzzSeed(const std::string& table, const char* what,
+                    const std::optional<std::string>& config) {
+    if (!config) {
+        return;
+    }
+    const std::string path = std::string(VESSA_CHECK_FUZZ_SEEDS_DIR) + "/" + table + "-" +
+                             test_support::IdentifierFrom(what) + ".ini";
+    EXPECT_TRUE(test_support::ReadWholeFile(path) == *config)
+        << "the fuzzer's seed " << path << " must hold this row's config.ini";
+}
+
 class CheckFolder : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckFolder, GivesThePluginsVerdictAndPointsAtTheLines) {
     const CheckCase& c = GetParam();
+    ExpectFuzzSeed("check", c.what, c.config);
     Folder folder;
     if (c.config) {
         ASSERT_TRUE(folder.WriteFile("config.ini", *c.config));
@@ -446,6 +461,7 @@ TEST(CheckFolderFindings, KeepsTheDecidingLineAndTheFirstInLineOrderAndCountsThe
         config += "usejiggle=true\n";  // lines 2 to 31
     }
     config += "UseJiggle=true\nUseJiggle=\"true\"\n";  // lines 32 and 33: 33 decides
+    ExpectFuzzSeed("findings", "deciding line past the cap", config);
     ASSERT_TRUE(folder.WriteFile("config.ini", config));
     ConfigCheck check;
     std::string error;
@@ -475,6 +491,7 @@ class CheckVerdict : public testing::TestWithParam<test_support::VerdictCase> {}
 
 TEST_P(CheckVerdict, IsThePluginsVerdict) {
     const test_support::VerdictCase& c = GetParam();
+    ExpectFuzzSeed("verdict", c.what, c.config);
     const Folder folder;
     test_support::WriteVerdictConfig(folder, c);
     ConfigCheck check;
