@@ -160,60 +160,73 @@ struct Suggestion {
 };
 
 // The findings of one report: all are counted, the first kMaxFindings in line order are
-// kept, and so are those on the pinned line (the one that decides so far). A finding's text
-// is only built when it is kept, so a file of a million mistakes costs no more than a count.
+// kept. A finding's text is only built when it is kept, so a file of a million mistakes
+// costs no more than a count. The line that decides may lie beyond those: the findings on it
+// are then gathered by a second reading with `onlyLine` set to it, and shown in the place of
+// the last ones kept.
 class Findings {
   public:
+    explicit Findings(std::size_t onlyLine = 0) : onlyLine_(onlyLine) {}
+
     template <typename MakeText>
     void Add(std::size_t line, MakeText&& makeText, Suggestion suggestion = {}) {
         ++total_;
-        const bool pinned = line == pinnedLine_;
-        const bool kept = kept_.size() < kMaxFindings || line < kept_.back().line;
-        if (!kept && !pinned) {
+        pinnedCount_ += line == pinnedLine_ ? 1 : 0;
+        if (onlyLine_ != 0) {
+            if (line == onlyLine_) {
+                kept_.push_back({line, std::string(makeText()), suggestion});
+            }
             return;
         }
-        Finding finding{line, std::string(makeText()), suggestion};
-        if (pinned) {
-            pinned_.push_back(finding);
+        if (kept_.size() == kMaxFindings && line >= kept_.back().line) {
+            return;
         }
-        if (kept) {
-            const auto at =
-                std::upper_bound(kept_.begin(), kept_.end(), line,
-                                 [](std::size_t l, const Finding& k) { return l < k.line; });
-            kept_.insert(at, std::move(finding));
-            if (kept_.size() > kMaxFindings) {
-                kept_.pop_back();
-            }
+        const auto at =
+            std::upper_bound(kept_.begin(), kept_.end(), line,
+                             [](std::size_t l, const Finding& k) { return l < k.line; });
+        kept_.insert(at, {line, std::string(makeText()), suggestion});
+        if (kept_.size() > kMaxFindings) {
+            kept_.pop_back();
         }
     }
 
-    // From here on findings on `line` are kept whatever their number; those pinned before go
-    // back to the plain rule.
+    // Counts the findings on `line` from here on: the UseJiggle line read last, which decides
+    // unless a later one follows.
     void Pin(std::size_t line) {
         if (line != pinnedLine_) {
             pinnedLine_ = line;
-            pinned_.clear();
+            pinnedCount_ = 0;
         }
     }
 
-    std::size_t Total() const { return total_; }
+    // Whether some finding on `line`, pinned, was left out.
+    bool LeftOutOn(std::size_t line) const {
+        if (line == 0 || line != pinnedLine_) {
+            return false;
+        }
+        const auto keptOnLine = std::count_if(kept_.begin(), kept_.end(),
+                                              [line](const Finding& k) { return k.line == line; });
+        return pinnedCount_ > static_cast<std::size_t>(keptOnLine);
+    }
 
-    // The kept findings in line order, with the pinned line's all among them, each marked
-    // where its suggested line would turn the verdict `useJiggle` round.
+    // Shows the findings of `deciding` (a reading with onlyLine set) in the place of the last
+    // ones kept.
+    void ShowAlso(Findings&& deciding) {
+        std::erase_if(kept_, [&](const Finding& k) { return k.line == deciding.onlyLine_; });
+        const std::size_t room = kMaxFindings - std::min(kMaxFindings, deciding.kept_.size());
+        if (kept_.size() > room) {
+            kept_.resize(room);
+        }
+        for (Finding& finding : deciding.kept_) {
+            kept_.push_back(std::move(finding));
+        }
+    }
+
+    // The kept findings in line order, each marked where its suggested line would turn the
+    // verdict `useJiggle` round.
     void MoveTo(ConfigCheck& check, std::size_t decidingLine, bool useJiggle) {
-        std::vector<Finding> shown;
-        for (Finding& finding : kept_) {
-            if (finding.line != pinnedLine_ && shown.size() + pinned_.size() < kMaxFindings) {
-                shown.push_back(std::move(finding));
-            }
-        }
-        for (Finding& finding : pinned_) {
-            shown.push_back(std::move(finding));
-        }
-        std::stable_sort(shown.begin(), shown.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
         check.findings.clear();
-        for (Finding& finding : shown) {
+        for (Finding& finding : kept_) {
             const Suggestion& s = finding.suggestion;
             std::string text = "config.ini:" + std::to_string(finding.line) +
                                ": warning: " + std::move(finding.text);
@@ -235,9 +248,10 @@ class Findings {
         Suggestion suggestion;
     };
 
+    std::size_t onlyLine_;
     std::vector<Finding> kept_;
-    std::vector<Finding> pinned_;
     std::size_t pinnedLine_ = 0;
+    std::size_t pinnedCount_ = 0;
     std::size_t total_ = 0;
 };
 
@@ -706,6 +720,12 @@ void CheckConfigFile(const IniDocument& document, PluginOpen open, std::FILE* bi
             });
         } else {
             lines.Run(binary, mode, findings);
+            if (findings.LeftOutOn(lines.decidingLine) && std::fseek(binary, 0, SEEK_SET) == 0) {
+                Findings deciding(lines.decidingLine);
+                LineCheck again;
+                again.Run(binary, mode, deciding);
+                findings.ShowAlso(std::move(deciding));
+            }
         }
         readable = std::ferror(binary) == 0;
     }

@@ -27,6 +27,9 @@ bool CanListFolder(const std::string& path, std::string& why);
 
 // The file opened for reading in binary mode ("rb"); nullptr when it does not open.
 std::FILE* OpenBinary(const std::string& path);
+// The file opened for reading as the plug-in opens config.ini, in text mode ("r"); nullptr
+// when it does not open (errno says why).
+std::FILE* OpenText(const std::string& path);
 
 // `folder` as the mod loader hands it to the plug-in: its bytes in the system code page
 // (Windows), or as they are (Linux). False when the code page cannot hold every character;
@@ -37,6 +40,8 @@ bool PluginFolder(const std::string& folder, std::string& bytes, std::string& lo
 // UTF-8 to UTF-16 and back, for the wide-character API (invalid sequences become U+FFFD).
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const wchar_t* utf16, std::size_t length);
+// The system's words for a Windows error code, without the closing full stop.
+std::string SystemMessage(unsigned long error);
 #endif
 
 }  // namespace files

@@ -28,9 +28,7 @@ std::string Narrow(const wchar_t* utf16, std::size_t length) {
     return utf8;
 }
 
-namespace {
-
-std::string SystemMessage(DWORD error) {
+std::string SystemMessage(unsigned long error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -43,8 +41,6 @@ std::string SystemMessage(DWORD error) {
     }
     return message;
 }
-
-}  // namespace
 
 Kind KindOf(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
@@ -72,6 +68,10 @@ bool CanListFolder(const std::string& path, std::string& why) {
 
 std::FILE* OpenBinary(const std::string& path) {
     return _wfopen(Widen(path).c_str(), L"rb");
+}
+
+std::FILE* OpenText(const std::string& path) {
+    return _wfopen(Widen(path).c_str(), L"r");
 }
 
 // The mod loader passes the folder as a code-page string: a character the code page cannot
