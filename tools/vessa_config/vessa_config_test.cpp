@@ -12,10 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "config/ini_document.h"
 #include "config/ini_dump.h"
 #include "tests/support/case_names.h"
@@ -25,6 +21,10 @@
 #include "tools/vessa_config/config_check.h"
 #include "tools/vessa_config/files.h"
 #include "tools/vessa_config/text_mode.h"
+
+#ifdef _WIN32
+#include <windows.h>  // GetACP; after text_mode.h, whose parameters named byte it would shadow
+#endif
 
 namespace {
 
@@ -482,7 +482,7 @@ TEST_P(VessaConfigPath, ReadsAndPrintsThePathAsItIsAndSaysWhetherThePluginCanOpe
                    "UseJiggle is OFF: the plug-in cannot open config.ini, as the folder's path "
                    "holds characters the system's code page cannot hold; the game's jiggle "
                    "set-up is passed over.",
-                   "warning: the folder's path holds \u03a9 \u03bc \u03ad \u03b3, which the "
+                   "warning: the folder's path holds \u03a9 \u03bc \u03ad \u03b3 \u03b1, which the "
                    "system's code page cannot hold; the mod loader hands the plug-in its folder "
                    "in that code page, so it cannot open config.ini; move the game to a folder "
                    "whose path has only plain letters",
