@@ -8,7 +8,6 @@
 
 #include "config/ini_document.h"
 #include "config/ini_dump.h"
-#include "config/ini_file.h"
 #include "plugin/jiggle_setting.h"
 #include "tools/vessa_config/files.h"
 #include "tools/vessa_config/ini_reads.h"
