@@ -14,7 +14,8 @@ namespace test_support {
 // use /dev/full).
 inline constexpr const char* kClosedPipe = "<closed pipe>";
 
-// Runs `program` with `args`, standard input empty, standard output written to the file
+// Runs `program` with `args` (UTF-8; on Windows handed over through the wide-character API),
+// standard input empty, standard output written to the file
 // `stdoutPath` and standard error to `stderrPath` (both created or emptied first). Returns
 // the program's exit status, or -1 when it could not be started or did not exit by itself
 // (killed by a signal; on Windows, ended by an exception such as an access violation).

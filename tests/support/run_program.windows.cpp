@@ -30,10 +30,20 @@ std::string QuoteArgument(const std::string& arg) {
     return quoted + "\"";
 }
 
+// UTF-8 as the wide-character API takes it, so that a path in any script reaches the program.
+std::wstring Wide(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(utf8.size(), L'\0');
+    const int length =
+        size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size);
+    wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return wide;
+}
+
 // A handle the child inherits as one of its standard handles.
 HANDLE OpenInheritable(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    return CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -63,7 +73,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     int status = -1;
     if (input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
         error != INVALID_HANDLE_VALUE) {
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = input;
@@ -75,8 +85,9 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
         // or with none at all when this process has none, where Windows would make it one.
         DWORD consoleProcesses[1];
         const DWORD flags = GetConsoleProcessList(consoleProcesses, 1) == 0 ? DETACHED_PROCESS : 0;
-        if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
-                           nullptr, nullptr, &startup, &process)) {
+        std::wstring wideCommandLine = Wide(commandLine);
+        if (CreateProcessW(Wide(program).c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE,
+                           flags, nullptr, nullptr, &startup, &process)) {
             DWORD exitCode = 0;
             if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
                 GetExitCodeProcess(process.hProcess, &exitCode) &&

@@ -7,14 +7,16 @@
 
 enum ExitStatus : int {
     kExitSuccess = 0,
-    kExitFailure = 1,  // the input could not be opened or read, or the output not written
-    kExitUsage = 2,    // wrong arguments
+    // the input could not be opened or read, no mod folder was found or given, or the output
+    // could not be written
+    kExitFailure = 1,
+    kExitUsage = 2,  // wrong arguments
 };
 
 // dump PATH: prints the canonical dump of PATH as the plug-in's reader loads it.
-int RunDump(std::span<char* const> args);
+int RunDump(std::span<const std::string> args);
 // check [FOLDER]: says whether UseJiggle is on for the folder's config.ini, and why.
-int RunCheck(std::span<char* const> args);
+int RunCheck(std::span<const std::string> args);
 
-// Whether path names a folder that exists.
-bool IsFolder(const std::string& path);
+// Writes a message to stderr as "vessa-config: MESSAGE" and a line end.
+void Complain(const std::string& message);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "config/ini_document.h"
 #include "config/ini_dump.h"
-#include "config/ini_file.h"
 #include "plugin/jiggle_setting.h"
+#include "tools/vessa_config/files.h"
 #include "tools/vessa_config/ini_reads.h"
 
 namespace {
@@ -151,40 +150,137 @@ std::string BlankRun(std::string_view run, const char* where, const char* partOf
     return text + " " + where + (one ? " is part of " : " are part of ") + partOf;
 }
 
+// A UseJiggle line that a finding tells the player to write, and where: written so in the
+// plug-in's section at or after the line that decides, it would decide in its place.
+struct Suggestion {
+    bool writesKey = false;
+    bool turnsOn = false;
+    bool inSection = false;  // the line stands in [Vessa Alt Costume]
+};
+
 // The findings of one report: all are counted, the first kMaxFindings in line order are
 // kept. A finding's text is only built when it is kept, so a file of a million mistakes
-// costs no more than a count.
+// costs no more than a count. The line that decides may lie beyond those: the findings on it
+// are then gathered by a second reading with `onlyLine` set to it, and shown in the place of
+// the last ones kept.
 class Findings {
   public:
+    explicit Findings(std::size_t onlyLine = 0) : onlyLine_(onlyLine) {}
+
     template <typename MakeText>
-    void Add(std::size_t line, MakeText&& makeText) {
+    void Add(std::size_t line, MakeText&& makeText, Suggestion suggestion = {}) {
         ++total_;
-        if (kept_.size() == kMaxFindings && line >= kept_.back().first) {
+        pinnedCount_ += line == pinnedLine_ ? 1 : 0;
+        if (onlyLine_ != 0) {
+            if (line == onlyLine_) {
+                kept_.push_back({line, std::string(makeText()), suggestion});
+            }
+            return;
+        }
+        if (kept_.size() == kMaxFindings && line >= kept_.back().line) {
             return;
         }
         const auto at =
             std::upper_bound(kept_.begin(), kept_.end(), line,
-                             [](std::size_t l, const std::pair<std::size_t, std::string>& k) {
-                                 return l < k.first;
-                             });
-        kept_.insert(at, {line, "config.ini:" + std::to_string(line) +
-                                    ": warning: " + std::string(makeText())});
+                             [](std::size_t l, const Finding& k) { return l < k.line; });
+        kept_.insert(at, {line, std::string(makeText()), suggestion});
         if (kept_.size() > kMaxFindings) {
             kept_.pop_back();
         }
     }
 
-    void MoveTo(ConfigCheck& check) {
-        for (auto& [line, text] : kept_) {
+    // Counts the findings on `line` from here on: the UseJiggle line read last, which decides
+    // unless a later one follows.
+    void Pin(std::size_t line) {
+        if (line != pinnedLine_) {
+            pinnedLine_ = line;
+            pinnedCount_ = 0;
+        }
+    }
+
+    // Whether some finding on `line`, pinned, was left out.
+    bool LeftOutOn(std::size_t line) const {
+        if (line == 0 || line != pinnedLine_) {
+            return false;
+        }
+        const auto keptOnLine = std::count_if(kept_.begin(), kept_.end(),
+                                              [line](const Finding& k) { return k.line == line; });
+        return pinnedCount_ > static_cast<std::size_t>(keptOnLine);
+    }
+
+    // Shows the findings of `deciding` (a reading with onlyLine set) in the place of the last
+    // ones kept.
+    void ShowAlso(Findings&& deciding) {
+        std::erase_if(kept_, [&](const Finding& k) { return k.line == deciding.onlyLine_; });
+        const std::size_t room = kMaxFindings - std::min(kMaxFindings, deciding.kept_.size());
+        if (kept_.size() > room) {
+            kept_.resize(room);
+        }
+        for (Finding& finding : deciding.kept_) {
+            kept_.push_back(std::move(finding));
+        }
+    }
+
+    // The kept findings in line order, each marked where its suggested line would turn the
+    // verdict `useJiggle` round.
+    void MoveTo(ConfigCheck& check, std::size_t decidingLine, bool useJiggle) {
+        check.findings.clear();
+        for (Finding& finding : kept_) {
+            const Suggestion& s = finding.suggestion;
+            std::string text = "config.ini:" + std::to_string(finding.line) +
+                               ": warning: " + std::move(finding.text);
+            if (s.writesKey && s.inSection && finding.line >= decidingLine &&
+                s.turnsOn != useJiggle) {
+                text += s.turnsOn ? ", which turns it ON"
+                                  : ", which turns it OFF, as the last UseJiggle line decides; to "
+                                    "keep it ON, delete this line";
+            }
             check.findings.push_back(std::move(text));
         }
-        check.moreFindings = total_ - kept_.size();
+        check.moreFindings = total_ - check.findings.size();
     }
 
   private:
-    std::vector<std::pair<std::size_t, std::string>> kept_;
+    struct Finding {
+        std::size_t line;
+        std::string text;
+        Suggestion suggestion;
+    };
+
+    std::size_t onlyLine_;
+    std::vector<Finding> kept_;
+    std::size_t pinnedLine_ = 0;
+    std::size_t pinnedCount_ = 0;
     std::size_t total_ = 0;
 };
+
+// The encoding Notepad calls "Unicode" (little-endian) or "Unicode big endian", told by a
+// byte-order mark or by the NUL byte beside each ASCII character.
+enum class Utf16 { kNo, kLittleEndian, kBigEndian };
+
+Utf16 Utf16Of(std::string_view head, bool& withMark) {
+    withMark = head.size() >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
+                                    (head[0] == '\xFE' && head[1] == '\xFF'));
+    if (withMark) {
+        return head[0] == '\xFF' ? Utf16::kLittleEndian : Utf16::kBigEndian;
+    }
+    const std::size_t pairs = head.size() / 2;
+    std::size_t nulSecond = 0;
+    std::size_t nulFirst = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const bool first = head[2 * i] == '\0';
+        const bool second = head[2 * i + 1] == '\0';
+        nulSecond += !first && second ? 1 : 0;
+        nulFirst += first && !second ? 1 : 0;
+    }
+    if (pairs < 2) {
+        return Utf16::kNo;
+    }
+    if (2 * nulSecond > pairs) {
+        return Utf16::kLittleEndian;
+    }
+    return 2 * nulFirst > pairs ? Utf16::kBigEndian : Utf16::kNo;
+}
 
 // The reads of config.ini placed in the file: what decided the verdict, and what looks
 // like a UseJiggle line but is not one.
@@ -195,19 +291,30 @@ class LineCheck {
     std::string decidingValue;
 
     // Reads the file (a stream opened "rb") through once.
-    void Run(std::FILE* binary, Findings& findings) {
-        IniReads reads(binary, kPlatformTextMode);
+    void Run(std::FILE* binary, TextMode mode, Findings& findings) {
+        IniReads reads(binary, mode);
         IniRead read;
         bool first = true;
         while (reads.Next(read)) {
-            if (first && read.delivered.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            std::string_view delivered = read.delivered;
+            if (first && delivered.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
                 findings.Add(read.line, [] {
                     return "the file starts with a byte-order mark, so its first line is no "
                            "section header; save it as UTF-8 without BOM (or as ANSI)";
                 });
+                delivered.remove_prefix(kByteOrderMark.size());
+                if (!delivered.empty() && delivered[0] == '[' &&
+                    read.kind == IniRead::Kind::kPair) {
+                    NoteLostHeader(read.line, read.key.substr(kByteOrderMark.size()));
+                }
             }
             first = false;
+            if (read.kind == IniRead::Kind::kPair && read.key == plugin::kUseJiggleKey &&
+                inTarget_) {
+                findings.Pin(read.line);
+            }
             CheckSplitLine(read, findings);
+            CheckNul(read, findings);
             if (read.kind == IniRead::Kind::kHeader) {
                 CheckHeader(read, findings);
             } else if (read.kind == IniRead::Kind::kPair) {
@@ -242,18 +349,40 @@ class LineCheck {
                        "bytes at a time and takes the rest as a line of its own";
             });
         }
-        if (read.lastLine > read.line) {  // a CR alone inside the read
+        if (read.droppedLines != 0) {  // a CR alone inside the read hides lines behind it
             if (firstLoneCrLine_ == 0) {
                 firstLoneCrLine_ = read.line;
             }
-            linesAfterLoneCr_ += read.lastLine - read.line;
+            linesAfterLoneCr_ += read.droppedLines;
         }
+    }
+
+    // A NUL byte ends a read for the reader: what stands after it on the line is not read.
+    static void CheckNul(const IniRead& read, Findings& findings) {
+        const std::size_t nul = read.delivered.find('\0');
+        if (nul == std::string_view::npos ||
+            read.delivered.substr(0, nul).find_first_of("\r\n") != std::string_view::npos) {
+            return;
+        }
+        findings.Add(read.line, [&] {
+            if (nul == 0) {
+                return std::string(
+                    "this line starts with a NUL byte (00 hex), so the plug-in "
+                    "skips it whole; delete the NUL byte");
+            }
+            return "a NUL byte (00 hex) after the first " + std::to_string(nul) +
+                   (nul == 1 ? " byte" : " bytes") +
+                   " cuts this line short: the plug-in reads only " +
+                   Quoted(read.delivered.substr(0, nul)) +
+                   " and drops the rest; delete the NUL byte";
+        });
     }
 
     void CheckHeader(const IniRead& read, Findings& findings) {
         section_ = read.name;
         inTarget_ = read.name == plugin::kConfigSection;
-        nearMissSection_ = !inTarget_ && LooselyIs(read.name, FoldedAscii(plugin::kConfigSection));
+        nearMissSection_ = !inTarget_ && LooselyIs(read.name, foldedSection_);
+        lostHeaderLine_ = 0;
         if (inTarget_ && sectionLine == 0) {
             sectionLine = read.line;
         }
@@ -268,8 +397,42 @@ class LineCheck {
         }
     }
 
+    // Remembers a line meant as the plug-in's section header that the reader took as a key,
+    // so that the UseJiggle lines below it point there.
+    void NoteLostHeader(std::size_t line, std::string_view name) {
+        if (LooselyIs(name.substr(1, name.find(']') - 1), foldedSection_)) {
+            lostHeaderLine_ = line;
+        }
+    }
+
+    // A line meant as a header that the reader takes as a key line: a blank before its '[',
+    // or no ']' before the line's end or its ';' comment.
+    bool CheckLostHeader(const IniRead& read, Findings& findings) {
+        const std::string whole =
+            std::string(read.key) + (read.hasEquals ? "=" + std::string(read.value) : "");
+        const std::size_t open = whole.find_first_not_of(kBlanks);
+        if (open == std::string::npos || whole[open] != '[') {
+            return false;
+        }
+        const std::string_view meant = std::string_view(whole).substr(open);
+        const std::size_t close = meant.rfind(']');
+        const std::string name(close != std::string_view::npos
+                                   ? meant.substr(1, close - 1)
+                                   : meant.substr(1, meant.find_last_not_of(kBlanks)));
+        NoteLostHeader(read.line, "[" + name + "]");
+        findings.Add(read.line, [&] {
+            const std::string why =
+                open > 0 ? BlankRun(whole.substr(0, open), "before '['",
+                                    "the line, and a header's '[' must be its first byte")
+                         : "it has no ']' before the line's end or a ';'";
+            return "this line is no section header: " + why +
+                   ", so the plug-in reads it as the key " + Quoted(whole) +
+                   "; write: " + Section(name);
+        });
+        return true;
+    }
+
     void CheckPair(const IniRead& read, Findings& findings) {
-        constexpr std::string_view wanted = "usejiggle";
         if (read.key == plugin::kUseJiggleKey && inTarget_) {
             ++setCount_;
             if (firstSetLine_ == 0) {
@@ -279,12 +442,15 @@ class LineCheck {
             decidingValue = read.value;
             meantOn_ = meantOn_ || IsMeantAsOn(IntendedValue(read.value));
         }
-        if (LooselyIs(read.key, wanted)) {
+        if (CheckLostHeader(read, findings)) {
+            return;
+        }
+        if (LooselyIs(read.key, foldedKey_)) {
             CheckUseJiggleLine(read, findings);
             return;
         }
         const std::string_view key = Trimmed(read.key);
-        if (!key.empty() && key[0] == '#' && LooselyIs(key.substr(1), wanted)) {
+        if (!key.empty() && key[0] == '#' && LooselyIs(key.substr(1), foldedKey_)) {
             // "#UseJiggle=true", meant as a comment, is the key "#UseJiggle".
             std::string comment = EscapeIniBytes(read.key);
             comment[comment.find('#')] = ';';
@@ -301,13 +467,22 @@ class LineCheck {
         }
         const std::size_t colon = read.key.find(':');
         if (!read.hasEquals && colon != std::string_view::npos &&
-            LooselyIs(read.key.substr(0, colon), wanted)) {
-            findings.Add(read.line, [&] {
-                return "':' does not separate key and value, only '=' does: this line is the key " +
-                       Quoted(read.key) +
-                       " with no value; write: UseJiggle=" + Suggested(read.key.substr(colon + 1));
-            });
+            LooselyIs(read.key.substr(0, colon), foldedKey_)) {
+            const std::string value = Suggested(read.key.substr(colon + 1));
+            findings.Add(
+                read.line,
+                [&] {
+                    return "':' does not separate key and value, only '=' does: this line is "
+                           "the key " +
+                           Quoted(read.key) + " with no value; write: UseJiggle=" + value;
+                },
+                Suggests(value));
         }
+    }
+
+    // The suggestion "UseJiggle=<value>" made on a line read now.
+    Suggestion Suggests(std::string_view value) const {
+        return {true, plugin::TurnsJiggleOn(value), inTarget_};
     }
 
     // The value a person meant: before any '#', without blanks, quotes or look-alikes.
@@ -328,24 +503,32 @@ class LineCheck {
 
     // A line whose key is UseJiggle but for letter case, blanks or look-alikes.
     void CheckUseJiggleLine(const IniRead& read, Findings& findings) {
-        const auto write = [&read] { return "write: UseJiggle=" + Suggested(read.value); };
+        const std::string suggested = Suggested(read.value);
+        const Suggestion suggestion = Suggests(suggested);
+        const auto write = [&suggested] { return "write: UseJiggle=" + suggested; };
         const bool valueIsOn = plugin::TurnsJiggleOn(read.value);
         const std::size_t hash = read.value.find('#');
         const std::string_view beforeHash = read.value.substr(0, hash);
 
         if (!valueIsOn && hash != std::string_view::npos) {
-            findings.Add(read.line, [&] {
-                return "'#' starts no comment here, so the value is all of " + Quoted(read.value) +
-                       "; only ';' starts a comment; " + write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    return "'#' starts no comment here, so the value is all of " +
+                           Quoted(read.value) + "; only ';' starts a comment; " + write();
+                },
+                suggestion);
         }
         const std::string_view bare = Trimmed(beforeHash);
         if (bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
             bare.back() == bare.front()) {
-            findings.Add(read.line, [&] {
-                return "quotes are not removed: the value is " + EscapeIniBytes(bare) +
-                       " with its quotes; " + write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    return "quotes are not removed: the value is " + EscapeIniBytes(bare) +
+                           " with its quotes; " + write();
+                },
+                suggestion);
         }
 
         std::vector<std::string> blanks;
@@ -366,13 +549,16 @@ class LineCheck {
                              " (a ';' comment may follow the value directly)");
         }
         if (!blanks.empty()) {
-            findings.Add(read.line, [&] {
-                std::string text = "nothing is trimmed: ";
-                for (std::size_t i = 0; i < blanks.size(); ++i) {
-                    text += (i == 0 ? "" : "; ") + blanks[i];
-                }
-                return text + "; " + write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    std::string text = "nothing is trimmed: ";
+                    for (std::size_t i = 0; i < blanks.size(); ++i) {
+                        text += (i == 0 ? "" : "; ") + blanks[i];
+                    }
+                    return text + "; " + write();
+                },
+                suggestion);
         }
 
         unsigned keyLookalikes = 0;
@@ -384,41 +570,65 @@ class LineCheck {
             WithoutLookalikes(read.value, valueLookalikes);
         }
         if (keyLookalikes != 0) {
-            findings.Add(read.line, [&] {
-                return "the key " + Quoted(key) + " is not plain ASCII: it holds " +
-                       LookalikeNames(keyLookalikes) + "; " + write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    return "the key " + Quoted(key) + " is not plain ASCII: it holds " +
+                           LookalikeNames(keyLookalikes) + "; " + write();
+                },
+                suggestion);
         }
         if (valueLookalikes != 0 && !valueIsOn) {
-            findings.Add(read.line, [&] {
-                return "the value " + Quoted(read.value) + " is not plain ASCII: it holds " +
-                       LookalikeNames(valueLookalikes) + "; " + write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    return "the value " + Quoted(read.value) + " is not plain ASCII: it holds " +
+                           LookalikeNames(valueLookalikes) + "; " + write();
+                },
+                suggestion);
         }
         if (asciiKey != plugin::kUseJiggleKey) {
-            findings.Add(read.line, [&] {
-                return "key " + Quoted(Trimmed(key)) +
-                       " is not \"UseJiggle\": keys must match exactly, letter case included; " +
-                       write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    return "key " + Quoted(Trimmed(key)) +
+                           " is not \"UseJiggle\": keys must match exactly, letter case "
+                           "included; " +
+                           write();
+                },
+                suggestion);
         }
         if (const std::string meant = IntendedValue(read.value);
             IsMeantAsOn(meant) && meant != "true") {
-            findings.Add(read.line, [&] {
-                return "the value " + Quoted(read.value) +
-                       " reads as off: only \"true\" (any letter case) turns the jiggle set-up "
-                       "on; " +
-                       write();
-            });
+            findings.Add(
+                read.line,
+                [&] {
+                    return "the value " + Quoted(read.value) +
+                           " reads as off: only \"true\" (any letter case) turns the jiggle set-up "
+                           "on; " +
+                           write();
+                },
+                suggestion);
         }
 
-        if (read.key == plugin::kUseJiggleKey && section_.empty()) {
+        if (read.key != plugin::kUseJiggleKey || inTarget_) {
+            return;
+        }
+        if (lostHeaderLine_ != 0) {
+            findings.Add(read.line, [&] {
+                return "UseJiggle=" + EscapeIniBytes(read.value) + " is not read: line " +
+                       std::to_string(lostHeaderLine_) + " is no section header (see there), so " +
+                       (section_.empty() ? std::string("this line stands before any header")
+                                         : "this line is still in section " + Section(section_)) +
+                       "; fix line " + std::to_string(lostHeaderLine_);
+            });
+        } else if (section_.empty()) {
             findings.Add(read.line, [&] {
                 return "UseJiggle=" + EscapeIniBytes(read.value) +
                        " stands before any section header and is not read; put it under " +
                        Section(plugin::kConfigSection);
             });
-        } else if (read.key == plugin::kUseJiggleKey && !inTarget_ && !nearMissSection_) {
+        } else if (!nearMissSection_) {
             // A near miss of the section was named at its header.
             findings.Add(read.line, [&] {
                 return "UseJiggle=" + EscapeIniBytes(read.value) + " is in section " +
@@ -433,14 +643,17 @@ class LineCheck {
         if (setCount_ < 2) {
             return;
         }
-        findings.Add(decidingLine, [&] {
-            return "UseJiggle is set " + std::to_string(setCount_) + " times in " +
-                   Section(plugin::kConfigSection) + ", first on line " +
-                   std::to_string(firstSetLine_) +
-                   "; later lines win, so this line decides: UseJiggle=" +
-                   EscapeIniBytes(decidingValue) +
-                   "; keep one line, write: UseJiggle=" + (meantOn_ ? "true" : "false");
-        });
+        findings.Add(
+            decidingLine,
+            [&] {
+                return "UseJiggle is set " + std::to_string(setCount_) + " times in " +
+                       Section(plugin::kConfigSection) + ", first on line " +
+                       std::to_string(firstSetLine_) +
+                       "; later lines win, so this line decides: UseJiggle=" +
+                       EscapeIniBytes(decidingValue) +
+                       "; keep one line, write: UseJiggle=" + (meantOn_ ? "true" : "false");
+            },
+            Suggestion{true, meantOn_, true});
     }
 
     void CheckLoneCr(Findings& findings) {
@@ -457,7 +670,10 @@ class LineCheck {
         });
     }
 
-    std::string section_;  // the current section while reading; "" is the implicit one
+    const std::string foldedKey_ = FoldedAscii(plugin::kUseJiggleKey);
+    const std::string foldedSection_ = FoldedAscii(plugin::kConfigSection);
+    std::string section_;             // the current section while reading; "" is the implicit one
+    std::size_t lostHeaderLine_ = 0;  // a header meant for the plug-in's section, not taken
     bool inTarget_ = false;
     bool nearMissSection_ = false;
     std::size_t setCount_ = 0;
@@ -470,37 +686,47 @@ class LineCheck {
     std::size_t linesAfterLoneCr_ = 0;
 };
 
-// Opens config.ini as OpenIniFile does, but in binary mode: the lines are counted in the
-// file's own bytes, and text mode would hide a Ctrl-Z on Windows.
-std::FILE* OpenBinary(const std::string& path) {
-    return OpenIniFile(path, "rb");
+// The first bytes of the stream, which is then rewound.
+std::string Head(std::FILE* binary) {
+    std::string head(512, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), binary));
+    std::rewind(binary);
+    return head;
 }
 
 }  // namespace
 
-bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::string& error) {
-    std::error_code ec;
-    std::filesystem::directory_iterator probe(std::filesystem::path(folder), ec);
-    if (ec) {
-        error = "cannot read the folder '" + folder + "': " + ec.message();
-        return false;
-    }
-
-    check = ConfigCheck{};
-    check.path = plugin::ConfigPath(folder);
-    // The verdict comes from exactly what Init runs: the same path, reader and test.
-    const IniDocument document(check.path);
+void CheckConfigFile(const IniDocument& document, PluginOpen open, std::FILE* binary, TextMode mode,
+                     ConfigCheck& check) {
     check.useJiggle = plugin::UseJiggle(document);
+    check.findings.clear();
+    check.moreFindings = 0;
 
     Findings findings;
     LineCheck lines;
-    std::FILE* file = OpenBinary(check.path);
-    const bool opened = file != nullptr;
-    bool readable = false;
-    if (file != nullptr) {
-        lines.Run(file, findings);
-        readable = std::ferror(file) == 0;
-        std::fclose(file);
+    bool readable = true;
+    if (binary != nullptr) {
+        bool withMark = false;
+        if (const Utf16 utf16 = Utf16Of(Head(binary), withMark); utf16 != Utf16::kNo) {
+            // Every other byte is NUL: the reads the line checks would retrace are noise.
+            findings.Add(1, [&] {
+                return std::string("the file is saved as UTF-16") +
+                       (utf16 == Utf16::kLittleEndian ? " (Notepad's \"Unicode\")"
+                                                      : " (Notepad's \"Unicode big endian\")") +
+                       (withMark ? "" : " without a byte-order mark") +
+                       ", two bytes to a character; the plug-in reads one byte to a character, so "
+                       "it finds no section or key in it; save it as ANSI or UTF-8";
+            });
+        } else {
+            lines.Run(binary, mode, findings);
+            if (findings.LeftOutOn(lines.decidingLine) && std::fseek(binary, 0, SEEK_SET) == 0) {
+                Findings deciding(lines.decidingLine);
+                LineCheck again;
+                again.Run(binary, mode, deciding);
+                findings.ShowAlso(std::move(deciding));
+            }
+        }
+        readable = std::ferror(binary) == 0;
     }
 
     const IniSection* section = document.FindSection(plugin::kConfigSection);
@@ -519,11 +745,18 @@ bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::strin
 
     if (check.useJiggle) {
         check.verdict = "UseJiggle is ON: " + setting + "; the game's jiggle set-up runs";
-    } else if (!opened) {
-        check.verdict = "UseJiggle is OFF: there is no config.ini to open (" + check.path + ")";
+    } else if (open == PluginOpen::kMissing) {
+        check.verdict = "UseJiggle is OFF: there is no config.ini to open";
+    } else if (open == PluginOpen::kFolder) {
+        check.verdict =
+            "UseJiggle is OFF: config.ini is a folder here, not a file, so the "
+            "plug-in reads nothing";
+    } else if (open == PluginOpen::kPathNotHeld) {
+        check.verdict =
+            "UseJiggle is OFF: the plug-in cannot open config.ini, as the folder's "
+            "path holds characters the system's code page cannot hold";
     } else if (!readable) {
-        check.verdict = "UseJiggle is OFF: config.ini opened but could not be read (" + check.path +
-                        " is not a plain file)";
+        check.verdict = "UseJiggle is OFF: config.ini opened but could not be read";
     } else if (section == nullptr) {
         check.verdict =
             "UseJiggle is OFF: config.ini has no section " + Section(plugin::kConfigSection);
@@ -540,6 +773,80 @@ bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::strin
     if (!check.useJiggle) {
         check.verdict += "; the game's jiggle set-up is passed over";
     }
-    findings.MoveTo(check);
+    findings.MoveTo(check, placed ? lines.decidingLine : 0, check.useJiggle);
+}
+
+bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::string& error) {
+    std::string why;
+    if (!files::CanListFolder(folder, why)) {
+        error = "cannot read the folder '" + folder + "': " + why;
+        return false;
+    }
+    check = ConfigCheck{};
+    check.path = ShownConfigPath(folder, files::kSeparator);
+
+    // The verdict comes from exactly what Init runs: the folder as the mod loader hands it
+    // over, then the same path, reader and test.
+    std::string pluginFolder;
+    std::string lost;
+    const bool held = files::PluginFolder(folder, pluginFolder, lost);
+    const files::Kind kind = files::KindOf(check.path);
+    const PluginOpen open = kind == files::Kind::kNothing  ? PluginOpen::kMissing
+                            : kind == files::Kind::kFolder ? PluginOpen::kFolder
+                            : held                         ? PluginOpen::kOpened
+                                                           : PluginOpen::kPathNotHeld;
+    const IniDocument unopened;
+    std::optional<IniDocument> opened;
+    if (open == PluginOpen::kOpened) {
+        opened.emplace(plugin::ConfigPath(pluginFolder));
+    }
+    const IniDocument& document = opened ? *opened : unopened;
+    if (!held) {
+        check.pathFinding =
+            "warning: the folder's path holds " + lost +
+            ", which the system's code page cannot hold; the mod loader hands the plug-in its "
+            "folder in that code page, so it cannot open config.ini; move the game to a folder "
+            "whose path has only plain letters";
+    }
+    std::FILE* file = kind == files::Kind::kFile ? files::OpenBinary(check.path) : nullptr;
+    CheckConfigFile(document, open, file, kPlatformTextMode, check);
+    if (file != nullptr) {
+        std::fclose(file);
+    }
     return true;
+}
+
+std::string ReportText(const ConfigCheck& check) {
+    std::string text = "Checked " + check.path + "\n" + check.verdict + ".\n";
+    if (!check.pathFinding.empty()) {
+        text += check.pathFinding + "\n";
+    }
+    for (const std::string& finding : check.findings) {
+        text += finding + "\n";
+    }
+    if (check.moreFindings != 0) {
+        text += "... and " + std::to_string(check.moreFindings) +
+                " more findings; fix the ones above and check again.\n";
+    }
+    return text;
+}
+
+std::string ShownConfigPath(const std::string& folder, char separator) {
+    std::string shown;
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        char c = folder[i];
+        const bool isSeparator = c == '/' || (separator == '\\' && c == '\\');
+        if (isSeparator) {
+            c = separator;
+            // Doubled separators collapse, but a leading pair (\\server\share) stays.
+            if (i > 1 && !shown.empty() && shown.back() == separator) {
+                continue;
+            }
+        }
+        shown.push_back(c);
+    }
+    if (shown.empty() || shown.back() != separator) {
+        shown.push_back(separator);
+    }
+    return shown + std::string(plugin::kConfigFileName);
 }

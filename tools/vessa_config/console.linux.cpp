@@ -1,8 +1,15 @@
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tools/vessa_config/console.h"
+
+int main(int argc, char** argv) {
+    return VessaConfigMain(std::vector<std::string>(argv + 1, argv + argc));
+}
 
 namespace console {
 
@@ -19,6 +26,20 @@ std::string ExecutablePath() {
     }
     path.resize(static_cast<std::size_t>(length));
     return path;
+}
+
+bool WriteBytes(Stream stream, std::string_view bytes) {
+    std::FILE* file = stream == Stream::kOut ? stdout : stderr;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fflush(file) == 0 && written && std::ferror(file) == 0;
+}
+
+std::string LastError() {
+    return std::strerror(errno);
+}
+
+bool WriteText(Stream stream, std::string_view utf8) {
+    return WriteBytes(stream, utf8);
 }
 
 }  // namespace console

@@ -8,36 +8,22 @@
 #include "config/ini_document.h"
 #include "config/ini_dump.h"
 #include "tools/vessa_config/commands.h"
+#include "tools/vessa_config/console.h"
+#include "tools/vessa_config/files.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
-namespace {
-
-// The dump is exact bytes with LF line ends; Windows would otherwise write CR LF.
-void SetStdoutBinary() {
-#ifdef _WIN32
-    static_cast<void>(_setmode(_fileno(stdout), _O_BINARY));
-#endif
-}
-
-}  // namespace
-
-int RunDump(std::span<char* const> args) {
+int RunDump(std::span<const std::string> args) {
     if (args.size() != 1) {
-        std::fputs("usage: vessa-config dump PATH\n", stderr);
+        console::WriteText(console::Stream::kErr, "usage: vessa-config dump PATH\n");
         return kExitUsage;
     }
-    const char* path = args[0];
+    const std::string& path = args[0];
 
     // Opened as IniDocument's path constructor opens config.ini (text mode "r"), so the dump
     // shows what the plug-in reads, line-end translation included. The tool opens the file
     // itself because the document cannot tell a missing file from nothing to report.
-    std::FILE* stream = std::fopen(path, "r");
+    std::FILE* stream = files::OpenText(path);
     if (stream == nullptr) {
-        std::fprintf(stderr, "vessa-config: cannot open %s: %s\n", path, std::strerror(errno));
+        Complain("cannot open " + path + ": " + std::strerror(errno));
         return kExitFailure;
     }
     IniDocument document;
@@ -48,16 +34,13 @@ int RunDump(std::span<char* const> args) {
     const int read_error = errno;
     std::fclose(stream);
     if (read_failed) {
-        std::fprintf(stderr, "vessa-config: cannot read %s: %s\n", path, std::strerror(read_error));
+        Complain("cannot read " + path + ": " + std::strerror(read_error));
         return kExitFailure;
     }
 
-    const std::string text = DumpIniDocument(document);
-    SetStdoutBinary();
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "vessa-config: cannot write the dump of %s: %s\n", path,
-                     std::strerror(errno));
+    // The dump is exact bytes with LF line ends, as its golden files.
+    if (!console::WriteBytes(console::Stream::kOut, DumpIniDocument(document))) {
+        Complain("cannot write the dump of " + path + ": " + console::LastError());
         return kExitFailure;
     }
     return kExitSuccess;

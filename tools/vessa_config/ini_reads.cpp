@@ -30,56 +30,61 @@ int IniReads::Peek() {
 }
 
 bool IniReads::Next(IniRead& read) {
-    while (Peek() != -1) {
-        // One fgets: up to and including the first LF, at most 1,023 delivered bytes.
-        read = IniRead{};
-        read.line = line_;
-        read.continued = splitLine_;
-        std::size_t length = 0;
-        bool endedLine = false;  // the last byte delivered ended an editor's line
-        bool sawLf = false;
-        while (length < kIniMaxRead && !sawLf && Peek() != -1) {
-            const char byte = block_[blockPos_++];
-            endedLine = false;
-            if (byte == '\x1A' && ctrlZLine_ == 0) {
-                ctrlZLine_ = line_;
-            } else if (byte == '\r') {
-                const int next = Peek();
-                if (mode_.LeavesOut(byte, next)) {
-                    continue;  // the LF that follows arrives alone
-                }
-                if (next != '\n') {  // a CR alone ends an editor's line
-                    ++line_;
-                    endedLine = true;
-                }
-            } else if (byte == '\n') {
+    if (Peek() == -1) {
+        return false;
+    }
+    // One fgets: up to and including the first LF, at most 1,023 delivered bytes.
+    read = IniRead{};
+    read.line = line_;
+    read.continued = splitLine_;
+    std::size_t length = 0;
+    bool endedLine = false;  // the last byte delivered ended an editor's line
+    bool sawLf = false;
+    std::size_t contentLine = read.line;  // the last line a byte besides CR or LF stood on
+    while (length < kIniMaxRead && !sawLf && Peek() != -1) {
+        const char byte = block_[blockPos_++];
+        endedLine = false;
+        if (byte == '\x1A' && ctrlZLine_ == 0) {
+            ctrlZLine_ = line_;
+        } else if (byte == '\r') {
+            const int next = Peek();
+            if (mode_.LeavesOut(byte, next)) {
+                continue;  // the LF that follows arrives alone
+            }
+            if (next != '\n') {  // a CR alone ends an editor's line
                 ++line_;
                 endedLine = true;
-                sawLf = true;
             }
-            delivered_[length++] = byte;
+        } else if (byte == '\n') {
+            ++line_;
+            endedLine = true;
+            sawLf = true;
         }
-        read.lastLine = endedLine ? line_ - 1 : line_;
-        read.delivered = std::string_view(delivered_, length);
-        splitLine_ = !sawLf && length == kIniMaxRead;
-
-        // A NUL ends the read for the reader (strnlen); a read that begins with one is skipped.
-        length =
-            static_cast<std::size_t>(std::find(delivered_, delivered_ + length, '\0') - delivered_);
-        if (length == 0) {
-            continue;
+        if (byte != '\r' && byte != '\n' && line_ != contentLine) {
+            contentLine = line_;
+            ++read.droppedLines;
         }
-
-        // The scan and the classification are the reader's own, on a copy of the read.
-        std::memcpy(processed_, delivered_, length);
-        processed_[length] = '\0';
-        const IniLine parsed = ParseIniRead(processed_, length);
-        read.kind = parsed.kind;
-        read.name = parsed.name;
-        read.key = parsed.key;
-        read.value = parsed.value;
-        read.hasEquals = parsed.hasEquals;
-        return true;
+        delivered_[length++] = byte;
     }
-    return false;
+    read.lastLine = endedLine ? line_ - 1 : line_;
+    read.delivered = std::string_view(delivered_, length);
+    splitLine_ = !sawLf && length == kIniMaxRead;
+
+    // A NUL ends the read for the reader (strnlen); a read that begins with one is skipped.
+    length =
+        static_cast<std::size_t>(std::find(delivered_, delivered_ + length, '\0') - delivered_);
+    if (length == 0) {
+        return true;  // kNothing: the reader skips it
+    }
+
+    // The scan and the classification are the reader's own, on a copy of the read.
+    std::memcpy(processed_, delivered_, length);
+    processed_[length] = '\0';
+    const IniLine parsed = ParseIniRead(processed_, length);
+    read.kind = parsed.kind;
+    read.name = parsed.name;
+    read.key = parsed.key;
+    read.value = parsed.value;
+    read.hasEquals = parsed.hasEquals;
+    return true;
 }

@@ -12,7 +12,7 @@
 #include "config/ini_line.h"
 #include "tools/vessa_config/text_mode.h"
 
-// One read of the reader that is not skipped (a read starting with NUL is).
+// One read of the reader; one that starts with NUL is kNothing, as the reader skips it.
 struct IniRead {
     using Kind = IniLine::Kind;
 
@@ -21,6 +21,8 @@ struct IniRead {
     // a CR alone stands inside the read.
     std::size_t line = 0;
     std::size_t lastLine = 0;
+    // Lines after `line` that hold more than line ends: a CR alone before them hides them.
+    std::size_t droppedLines = 0;
     bool continued = false;      // the previous read stopped at 1,023 bytes inside this line
     std::string_view delivered;  // the read's bytes as fgets delivers them
 
@@ -39,7 +41,7 @@ class IniReads {
     IniReads(const IniReads&) = delete;
     IniReads& operator=(const IniReads&) = delete;
 
-    // Fills `read` with the next read that is not skipped; false at the end of the stream.
+    // Fills `read` with the next read; false at the end of the stream.
     // The views in `read` stay valid until the next call.
     bool Next(IniRead& read);
 

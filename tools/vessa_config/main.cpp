@@ -8,6 +8,7 @@
 
 #include "tools/vessa_config/commands.h"
 #include "tools/vessa_config/console.h"
+#include "tools/vessa_config/files.h"
 #include "tools/vessa_config/launch.h"
 #include "vessa_version.h"
 
@@ -17,7 +18,7 @@ struct Command {
     std::string_view name;
     std::string_view synopsis;  // arguments, as shown in the usage line
     std::string_view help;      // indented description for --help
-    int (*run)(std::span<char* const> args);
+    int (*run)(std::span<const std::string> args);
 };
 
 constexpr Command kCommands[] = {
@@ -30,50 +31,51 @@ constexpr Command kCommands[] = {
      RunDump},
     {"check", "[FOLDER]",
      "    Read FOLDER\\config.ini through the plug-in's own code and say whether\n"
-     "    UseJiggle is on or off, and which line decided it. Without FOLDER: the mod\n"
-     "    folder VessaAltCostume beside the tool's own folder, as the release zip lays\n"
-     "    them out, else the tool's own folder; it says which. Then list the near\n"
-     "    misses that silently leave it off, each as config.ini:LINE: with the line to\n"
-     "    write instead: a value in quotes, '#' or ':' taken for ';' or '=', spaces or\n"
-     "    tabs around '=', a section or key that differs by letter case, UseJiggle set\n"
-     "    twice (the later line wins), look-alike characters such as a non-breaking\n"
-     "    space, a byte-order mark, a Ctrl-Z, lines longer than 1,023 bytes, the key\n"
-     "    under no section. At most 20 findings, then how many more. Exit status 0\n"
-     "    whenever a verdict is given, including for a missing config.ini; 1 when\n"
-     "    FOLDER itself cannot be read.\n"
-     "    Started by a double-click, or with a folder dropped onto it, the tool checks\n"
-     "    and then waits for Enter, so that its window stays open to be read.\n",
+     "    UseJiggle is on or off, and which line decided it. FOLDER may also be the\n"
+     "    config.ini itself. Without FOLDER: the mod folder the tool came in (the folder\n"
+     "    above its tools folder), else VessaAltCostume beside the tool's folder, else\n"
+     "    the tool's own folder if it holds a config.ini; the report's first lines say\n"
+     "    which. A copy installed elsewhere must be given or dropped onto the tool.\n"
+     "    Then list the near misses that silently leave it off, each as config.ini:LINE:\n"
+     "    with the line to write instead: a value in quotes, '#' or ':' taken for ';' or\n"
+     "    '=', spaces or tabs around '=', a section or key that differs by letter case,\n"
+     "    a header with a blank before '[' or no ']', UseJiggle set twice (the later line\n"
+     "    wins), look-alike characters such as a non-breaking space, a byte-order mark, a\n"
+     "    file saved as UTF-16, a NUL byte, a Ctrl-Z, lines longer than 1,023 bytes, the\n"
+     "    key under no section, and a folder path the plug-in cannot be given. At most\n"
+     "    20 findings, then how many more; those on the line that decides are always\n"
+     "    shown. Exit status 0 whenever a verdict is given, including for a missing\n"
+     "    config.ini; 1 when FOLDER cannot be read, is a file other than config.ini, or\n"
+     "    no mod folder was found.\n"
+     "    Started by a double-click, or with a folder or file dropped onto it, the tool\n"
+     "    checks and then waits for Enter, so that its window stays open to be read.\n",
      RunCheck},
 };
 
-void PrintUsage(std::FILE* out) {
+std::string Usage() {
+    std::string usage;
     const char* prefix = "usage:";
     for (const Command& command : kCommands) {
-        std::fprintf(out, "%s vessa-config %.*s %.*s\n", prefix,
-                     static_cast<int>(command.name.size()), command.name.data(),
-                     static_cast<int>(command.synopsis.size()), command.synopsis.data());
+        usage += std::string(prefix) + " vessa-config " + std::string(command.name) + " " +
+                 std::string(command.synopsis) + "\n";
         prefix = "      ";
     }
-    std::fprintf(out, "%s vessa-config --help | --version\n", prefix);
+    return usage + prefix + " vessa-config --help | /? | --version\n";
 }
 
-void PrintHelp(std::FILE* out) {
-    PrintUsage(out);
-    std::fputs("\nCommands:\n", out);
+std::string Help() {
+    std::string help = Usage() + "\nCommands:\n";
     for (const Command& command : kCommands) {
-        std::fprintf(out, "  %.*s %.*s\n%.*s", static_cast<int>(command.name.size()),
-                     command.name.data(), static_cast<int>(command.synopsis.size()),
-                     command.synopsis.data(), static_cast<int>(command.help.size()),
-                     command.help.data());
+        help += "  " + std::string(command.name) + " " + std::string(command.synopsis) + "\n" +
+                std::string(command.help);
     }
-    std::fputs(
-        "\nExit status:\n"
-        "  0  success\n"
-        "  1  dump: the file could not be opened or read; check: the folder could not be\n"
-        "     read; or the output could not be written. A message naming the file or\n"
-        "     folder goes to stderr and nothing to stdout\n"
-        "  2  wrong usage; the usage goes to stderr\n",
-        out);
+    return help +
+           "\nExit status:\n"
+           "  0  success\n"
+           "  1  dump: the file could not be opened or read; check: the folder could not be\n"
+           "     read or found; or the output could not be written. A message naming the\n"
+           "     file or folder goes to stderr\n"
+           "  2  wrong usage; the usage goes to stderr\n";
 }
 
 bool IsCommand(std::string_view name) {
@@ -85,52 +87,59 @@ bool IsCommand(std::string_view name) {
     return false;
 }
 
+// Writes `text` to stdout; a failure is reported and is the exit status 1.
+int Print(const std::string& text, const char* what) {
+    if (!console::WriteText(console::Stream::kOut, text)) {
+        Complain(std::string("cannot write the ") + what + ": " + console::LastError());
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 // Keeps a console window of the tool's own open until its report has been read. Standard
 // input at its end (closed, or a file) ends the wait as Enter does.
 void WaitForEnter() {
-    std::fputs("\nPress Enter to close.\n", stdout);
-    std::fflush(stdout);
+    console::WriteText(console::Stream::kOut, "\nPress Enter to close.\n");
     for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
     }
 }
 
 // args: the arguments after the program's name.
-int Run(std::span<char* const> args) {
+int Run(std::span<const std::string> args) {
     if (args.empty()) {
-        PrintUsage(stderr);
+        console::WriteText(console::Stream::kErr, Usage());
         return kExitUsage;
     }
     const std::string_view name = args[0];
-    if (name == "--help" || name == "-h") {
-        PrintHelp(stdout);
-        return kExitSuccess;
+    // "check /?" asks for the help as "/?" does, not for a folder of that name.
+    if (IsHelpRequest(name) || (args.size() == 2 && IsCommand(name) && IsHelpRequest(args[1]))) {
+        return Print(Help(), "help");
     }
     if (name == "--version") {
         // The version a bug report names; the same as the .exe's and the DLL's file version.
-        std::puts("vessa-config " VESSA_VERSION);
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+        return Print("vessa-config " VESSA_VERSION "\n", "version");
     }
     for (const Command& command : kCommands) {
         if (command.name == name) {
             return command.run(args.subspan(1));
         }
     }
-    std::fprintf(stderr, "vessa-config: unknown command '%s'\n", args[0]);
-    PrintUsage(stderr);
+    Complain("unknown command '" + args[0] + "'");
+    console::WriteText(console::Stream::kErr, Usage());
     return kExitUsage;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+void Complain(const std::string& message) {
+    console::WriteText(console::Stream::kErr, "vessa-config: " + message + "\n");
+}
+
+int VessaConfigMain(const std::vector<std::string>& args) {
     const bool ownConsole = ShouldWaitForEnter(console::AttachedProcessCount());
-    std::vector<std::string> arguments = ArgumentsToRun(
-        std::vector<std::string>(argv + 1, argv + argc), ownConsole, IsCommand, IsFolder);
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) {
-        pointers.push_back(argument.data());
-    }
-    const int status = Run(pointers);
+    const std::vector<std::string> arguments =
+        ArgumentsToRun(args, ownConsole, IsCommand, files::KindOf);
+    const int status = Run(arguments);
     if (ownConsole) {
         WaitForEnter();
     }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "config/ini_document.h"
@@ -16,7 +18,13 @@
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temp_file.h"
+#include "tools/vessa_config/config_check.h"
+#include "tools/vessa_config/files.h"
 #include "tools/vessa_config/text_mode.h"
+
+#ifdef _WIN32
+#include <windows.h>  // GetACP; after text_mode.h, whose parameters named byte it would shadow
+#endif
 
 namespace {
 
@@ -42,20 +50,31 @@ std::string Report(const std::vector<std::string>& lines) {
     return text;
 }
 
+// config.ini's path in `folder` as the tool shows it.
+std::string Shown(const std::string& folder) {
+    return ShownConfigPath(folder, files::kSeparator);
+}
+
+// A path given in UTF-8, as std::filesystem takes it on every platform.
+fs::path Utf8Path(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 struct ToolRun {
     int status = -1;  // exit status, or -1 when the tool did not exit normally
     std::string out;
     std::string err;
 };
 
-// Runs the tool with stdout to a scratch file, or to `stdoutTo` (/dev/full, kClosedPipe) when
-// given; `out` is then empty.
-ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
+// Runs the tool (or a copy of it at `program`) with stdout to a scratch file, or to
+// `stdoutTo` (/dev/full, kClosedPipe) when given; `out` is then empty.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                const std::string& program = VESSA_CONFIG_TOOL) {
     const test_support::TempFile out("");
     const test_support::TempFile err("");
     ToolRun run;
-    run.status = test_support::RunProgram(VESSA_CONFIG_TOOL, args,
-                                          stdoutTo.empty() ? out.Path() : stdoutTo, err.Path());
+    run.status = test_support::RunProgram(program, args, stdoutTo.empty() ? out.Path() : stdoutTo,
+                                          err.Path());
     run.out = test_support::ReadWholeFile(out.Path());
     run.err = test_support::ReadWholeFile(err.Path());
     return run;
@@ -129,13 +148,22 @@ TEST(VessaConfig, WrongUsageExitsTwoWithUsageOnStderr) {
     }
 }
 
+// Windows tools answer /? with their help; after a command it asks for the help too, not for
+// a folder of that name.
 TEST(VessaConfig, HelpExplainsDumpAndTheExitStatusesOnStdout) {
-    const ToolRun run = RunTool({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    const ToolRun help = RunTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
     for (const char* expected :
          {"dump PATH", "check [FOLDER]", "\\x", "Exit status", "  1  ", "  2  "}) {
-        EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+        EXPECT_NE(help.out.find(expected), std::string::npos) << expected;
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"/?"}, {"-h"}, {"check", "--help"}, {"check", "/?"}, {"dump", "/?"}}) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << args.back();
+        EXPECT_EQ(run.out, help.out) << args.back();
+        EXPECT_EQ(run.err, "") << args.back();
     }
 }
 
@@ -154,12 +182,12 @@ TEST(VessaConfigCheck, GivesTheVerdictThenTheFindingsOnStdoutAndExitsZero) {
     const ToolRun run = RunTool({"check", folder.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Report({"Checked " + folder.Path() + "\\config.ini",
+    EXPECT_EQ(run.out, Report({"Checked " + Shown(folder.Path()),
                                "UseJiggle is OFF: [Vessa Alt Costume] (config.ini:1) has no key "
                                "UseJiggle; the game's jiggle set-up is passed over.",
                                "config.ini:2: warning: nothing is trimmed: the space before '=' is "
                                "part of the key; the space after '=' is part of the value; write: "
-                               "UseJiggle=true"}));
+                               "UseJiggle=true, which turns it ON"}));
 }
 
 // The lines of a report, split at kLineEnd; a line end of another kind stays in its line.
@@ -210,7 +238,7 @@ TEST(VessaConfigCheck, BadInputGetsAVerdictAndAtMostTwentyFindingsThenTheirCount
         EXPECT_EQ(run.err, "") << c.what;
         const std::vector<std::string> lines = Lines(run.out);
         ASSERT_GE(lines.size(), 2u) << c.what;
-        EXPECT_EQ(lines[0], "Checked " + folder.Path() + "\\config.ini") << c.what;
+        EXPECT_EQ(lines[0], "Checked " + Shown(folder.Path())) << c.what;
         EXPECT_EQ(lines[1].rfind(c.verdictStart, 0), 0u) << c.what << ": " << lines[1];
         std::size_t findings = 0;
         for (std::size_t i = 2; i < lines.size(); ++i) {
@@ -232,8 +260,8 @@ TEST(VessaConfigCheck, BadInputGetsAVerdictAndAtMostTwentyFindingsThenTheirCount
 // Windows has no device that is always full, so there the reader is a pipe that has closed.
 TEST(VessaConfig, OutputThatCannotBeWrittenExitsOneWithAMessageOnStderr) {
 #ifdef _WIN32
-    // The C runtime's words for a closed pipe differ (Wine's msvcrt says "Invalid argument"):
-    // there the message only has to give one after the file's name.
+    // The system's words for a closed pipe differ between Windows and Wine: there the message
+    // only has to give some after the colon.
     const std::string unwritable = test_support::kClosedPipe;
     const char* reason = nullptr;
 #else
@@ -244,10 +272,13 @@ TEST(VessaConfig, OutputThatCannotBeWrittenExitsOneWithAMessageOnStderr) {
     ASSERT_TRUE(folder.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n"));
     const struct {
         std::vector<std::string> args;
-        const char* message;
+        const char* message;  // up to the colon before the system's words
     } cases[] = {
         {{"check", folder.Path()}, "vessa-config: cannot write the report on "},
         {{"dump", folder.PathOf("config.ini")}, "vessa-config: cannot write the dump of "},
+        {{"--help"}, "vessa-config: cannot write the help"},
+        {{"/?"}, "vessa-config: cannot write the help"},
+        {{"--version"}, "vessa-config: cannot write the version"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.args, unwritable);
@@ -256,9 +287,9 @@ TEST(VessaConfig, OutputThatCannotBeWrittenExitsOneWithAMessageOnStderr) {
         if (reason != nullptr) {
             EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
         } else {
-            const std::size_t afterName = run.err.find("config.ini: ");
-            EXPECT_TRUE(afterName != std::string::npos &&
-                        run.err.find_first_not_of("\r\n", afterName + 12) != std::string::npos)
+            const std::size_t colon = run.err.find(": ", std::string(c.message).size() - 1);
+            EXPECT_TRUE(colon != std::string::npos &&
+                        run.err.find_first_not_of("\r\n", colon + 2) != std::string::npos)
                 << run.err;
         }
     }
@@ -277,26 +308,199 @@ TEST(VessaConfigCheck, MissingConfigIsAVerdictButAnUnreadableFolderExitsOne) {
     EXPECT_NE(unreadable.err.find(gone), std::string::npos) << unreadable.err;
 }
 
-// Without a folder the tool says which one it chose: beside its own folder there is no
-// VessaAltCostume in the build tree, so its own folder. It names the folder by the full path
-// the system gives it for itself: on Windows with a drive letter and backslashes (under Wine a
-// Unix path such as /work/... is on drive Z:). A folder alone, as dropping one onto the .exe
-// passes it, is checked like `check FOLDER`.
-TEST(VessaConfigCheck, NamesTheFolderItChoseAndTakesADroppedFolder) {
-    const std::string toolFolder =
-        fs::absolute(VESSA_CONFIG_TOOL).make_preferred().parent_path().string();
-    const ToolRun chosen = RunTool({"check"});
-    EXPECT_EQ(chosen.status, 0);
-    EXPECT_EQ(chosen.out.substr(0, chosen.out.find(kLineEnd)),
-              "No folder given: checking " + toolFolder + ", the folder the tool is in.");
-
+// A mod folder dropped onto the .exe arrives as its one argument; so does its config.ini,
+// which stands for the folder; any other file is refused in one line. Paths print as a person
+// reads them, with the platform's separators, none doubled.
+TEST(VessaConfigCheck, TakesADroppedFolderOrConfigIniAndRefusesOtherFiles) {
     const test_support::ScratchFolder folder;
     ASSERT_TRUE(folder.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=true\n"));
-    const ToolRun dropped = RunTool({folder.Path()});
-    EXPECT_EQ(dropped.status, 0);
-    EXPECT_EQ(dropped.out, RunTool({"check", folder.Path()}).out);
-    EXPECT_NE(dropped.out.find("UseJiggle is ON"), std::string::npos) << dropped.out;
+    ASSERT_TRUE(folder.WriteFile("README.txt", "Vessa\n"));
+    const ToolRun checked = RunTool({"check", folder.Path()});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(Lines(checked.out)[0], "Checked " + Shown(folder.Path()));
+    EXPECT_NE(checked.out.find("UseJiggle is ON"), std::string::npos) << checked.out;
+
+    const std::string separator(1, files::kSeparator);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{folder.Path()},
+                                               {folder.Path() + separator},
+                                               {folder.Path() + separator + separator},
+                                               {folder.PathOf("config.ini")},
+                                               {"check", folder.PathOf("config.ini")}}) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << args.back();
+        EXPECT_EQ(run.out, checked.out) << args.back();
+        EXPECT_EQ(run.err, "") << args.back();
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {folder.PathOf("README.txt")}, {"check", folder.PathOf("README.txt")}}) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, 1) << args.size();
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, Report({"vessa-config: " + folder.PathOf("README.txt") +
+                                   " is a file, not a mod folder: give the folder "
+                                   "VessaAltCostume, or its config.ini"}));
+    }
 }
+
+// Started without a folder (a double-click), a copy of the tool finds the mod folder from its
+// own place, and its first lines say which and that a copy installed elsewhere is not it.
+struct LayoutCase {
+    const char* what;
+    const char* toolIn;              // the tool's folder, below the scratch folder
+    std::vector<std::string> files;  // files below the scratch folder; config.ini turns it on
+    const char* chosen;              // the folder it checks; nullptr: none found, exit 1
+    const char* why;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VessaConfigLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(VessaConfigLayout, ChecksTheModFolderItCameInAndSaysSo) {
+    const LayoutCase& c = GetParam();
+    const test_support::ScratchFolder scratch;
+    const auto below = [&](const std::string& relative) {
+        std::string path = scratch.Path() + "/" + relative;
+        for (char& ch : path) {
+            ch = ch == '/' ? files::kSeparator : ch;
+        }
+        return path;
+    };
+    std::error_code error;
+    fs::create_directories(below(c.toolIn), error);
+    ASSERT_FALSE(error) << error.message();
+    for (const std::string& file : c.files) {
+        fs::create_directories(fs::path(below(file)).parent_path(), error);
+        ASSERT_TRUE(scratch.WriteFile(
+            file, file.ends_with("config.ini") ? "[Vessa Alt Costume]\nUseJiggle=true\n" : "MZ"));
+    }
+    const std::string tool =
+        below(std::string(c.toolIn) + "/" + fs::path(VESSA_CONFIG_TOOL).filename().string());
+    fs::copy_file(VESSA_CONFIG_TOOL, tool, error);
+    ASSERT_FALSE(error) << error.message();
+
+    const ToolRun run = RunTool({"check"}, "", tool);
+    if (c.chosen == nullptr) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("vessa-config: no mod folder found: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("Drop the mod folder VessaAltCostume, or its config.ini, onto "
+                               "vessa-config.exe"),
+                  std::string::npos)
+            << run.err;
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0], "No folder given: checking " + below(c.chosen) + ", " + c.why + ".");
+    EXPECT_EQ(lines[1],
+              "A copy installed elsewhere, as in the game's mods folder, is not this one: drop "
+              "that folder onto vessa-config.exe, or run that copy's own tools\\vessa-config.exe.");
+    EXPECT_EQ(lines[2], "Checked " + Shown(below(c.chosen)));
+    EXPECT_EQ(lines[3].rfind("UseJiggle is ON: ", 0), 0u) << lines[3];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, VessaConfigLayout,
+    testing::Values(LayoutCase{"the mod folder the tool came in",
+                               "Downloads/VessaAltCostume/tools",
+                               {"Downloads/VessaAltCostume/config.ini"},
+                               "Downloads/VessaAltCostume",
+                               "the mod folder the tool came in, the folder above its own"},
+                    LayoutCase{"the old layout, tools beside the mod folder",
+                               "Downloads/tools",
+                               {"Downloads/VessaAltCostume/config.ini"},
+                               "Downloads/VessaAltCostume",
+                               "the mod folder VessaAltCostume beside the tool's own folder"},
+                    LayoutCase{"the tool copied into the mod folder",
+                               "mods/VessaAltCostume",
+                               {"mods/VessaAltCostume/config.ini",
+                                "mods/VessaAltCostume/VessaAltCostume.dll"},
+                               "mods/VessaAltCostume",
+                               "the folder the tool is in, which holds a config.ini"},
+                    LayoutCase{"tools alone", "Downloads/tools", {}, nullptr, nullptr},
+                    LayoutCase{"beside a folder that is no mod folder",
+                               "Downloads/tools",
+                               {"Downloads/x.txt"},
+                               nullptr,
+                               nullptr}),
+    test_support::NameFromWhat{});
+
+// Folder names outside the Windows code page: the tool reads its arguments, and its own path,
+// as UTF-16 and prints them as they are. The plug-in, though, is handed its folder in the code
+// page: where that cannot hold the name, its verdict is that it cannot open config.ini, and a
+// finding names the characters; the file's own findings still follow.
+struct PathCase {
+    const char* what;
+    const char* name;  // UTF-8
+    bool held;         // whether the plug-in is given the name whole
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VessaConfigPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(VessaConfigPath, ReadsAndPrintsThePathAsItIsAndSaysWhetherThePluginCanOpenIt) {
+    const PathCase& c = GetParam();
+#ifdef _WIN32
+    // Code page 1252 (western Europe) holds accented Latin letters, not Greek ones; that is
+    // the code page of the test's Wine prefix. UTF-8 as the code page holds both.
+    if (GetACP() != 1252 && GetACP() != CP_UTF8) {
+        GTEST_SKIP() << "code page " << GetACP();
+    }
+    const bool held = c.held || GetACP() == CP_UTF8;
+#else
+    const bool held = true;  // Linux hands paths over as bytes
+#endif
+    const test_support::ScratchFolder scratch;
+    ASSERT_TRUE(scratch.WriteFile("config.ini", "[Vessa Alt Costume]\nUseJiggle=\"true\"\n"));
+    const std::string folder = scratch.Path() + files::kSeparator + c.name;
+    std::error_code error;
+    fs::create_directory(Utf8Path(folder), error);
+    ASSERT_FALSE(error) << error.message();
+    fs::copy_file(scratch.PathOf("config.ini"), Utf8Path(folder) / "config.ini", error);
+    ASSERT_FALSE(error) << error.message();
+
+    const std::string quotes =
+        "config.ini:2: warning: quotes are not removed: the value is \"true\" with its quotes; "
+        "write: UseJiggle=true, which turns it ON";
+    const std::vector<std::string> expected =
+        held ? std::vector<std::string>{"Checked " + Shown(folder),
+                                        "UseJiggle is OFF: config.ini:2 decides with "
+                                        "UseJiggle=\"true\", and only \"true\" (any letter case) "
+                                        "turns it on; the game's jiggle set-up is passed over.",
+                                        quotes}
+             : std::vector<std::string>{
+                   "Checked " + Shown(folder),
+                   "UseJiggle is OFF: the plug-in cannot open config.ini, as the folder's path "
+                   "holds characters the system's code page cannot hold; the game's jiggle "
+                   "set-up is passed over.",
+                   "warning: the folder's path holds \u03a9 \u03bc \u03ad \u03b3 \u03b1, which the "
+                   "system's code page cannot hold; the mod loader hands the plug-in its folder "
+                   "in that code page, so it cannot open config.ini; move the game to a folder "
+                   "whose path has only plain letters",
+                   quotes};
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"check", folder}, {folder}}) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, Report(expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, VessaConfigPath,
+    testing::Values(PathCase{"accented Latin", "Kost\u00fcm \u00e9t\u00e9", true},
+                    PathCase{"Greek", "Vessa Omega \u03a9\u03bc\u03ad\u03b3\u03b1", false}),
+    test_support::NameFromWhat{});
 
 TEST(VessaConfigCheck, MoreThanOneFolderIsWrongUsage) {
     const ToolRun run = RunTool({"check", "a", "b"});
