@@ -144,8 +144,10 @@ InitCalls RunInit(const char* folder, long failAllocation) {
     g_files.fill(nullptr);
     g_filesLeftOpen = 0;
 
+    // The plug-in is found before observing starts: what finding it allocates is not Init's.
+    const InitFunction init = PluginUnderTest().init;
     g_observing = true;
-    const std::int32_t stackMoved = CallInitAsModLoader(PluginUnderTest().init, folder);
+    const std::int32_t stackMoved = CallInitAsModLoader(init, folder);
     g_observing = false;
 
     InitCalls calls;

@@ -226,12 +226,14 @@ host::Address JiggleSkipStubAddress() {
 }
 
 InitCalls RunInit(const char* folder, long failAllocation) {
+    // The DLL is loaded before counting starts: what loading it allocates is not Init's.
+    const InitFunction init = PluginUnderTest().init;
     g_calls.init = {};
     g_calls.openFiles.clear();
     g_calls.blocks.clear();
     g_calls.allocations = 0;
     g_calls.failAllocation = failAllocation;
-    g_calls.init.stackMoved = CallInitAsModLoader(PluginUnderTest().init, folder);
+    g_calls.init.stackMoved = CallInitAsModLoader(init, folder);
     g_calls.failAllocation = -1;
     g_calls.init.filesLeftOpen = g_calls.openFiles.size();
     g_calls.init.blocksKept = g_calls.blocks.size();
