@@ -97,10 +97,17 @@ void CloseGame() {
 
 void CatchTraps() {
     g_handler = AddVectoredExceptionHandler(1, OnTrap);
+    if (g_handler == nullptr) {
+        std::fprintf(stderr, "simulated game: cannot add the trap handler\n");
+        std::abort();
+    }
 }
 
 void StopCatchingTraps() {
-    RemoveVectoredExceptionHandler(g_handler);
+    if (g_handler != nullptr && RemoveVectoredExceptionHandler(g_handler) == 0) {
+        std::fprintf(stderr, "simulated game: cannot remove the trap handler\n");
+        std::abort();
+    }
     g_handler = nullptr;
 }
 
