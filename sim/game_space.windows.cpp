@@ -22,8 +22,8 @@ constexpr bool SpanHoldsTheTable() {
     return kFirst <= kGameCodeFirst && kGameDataEnd <= kEnd;
 }
 static_assert(SpanHoldsTheTable(),
-              "a fixed point of host/game_layout.def lies outside the game's span: move its end "
-              "in sim/CMakeLists.txt");
+              "a fixed point of host/game_layout.def lies outside the game's span: widen it in "
+              "sim/CMakeLists.txt");
 
 // At the program's end, before Windows' loader takes the process down: the game's code pages
 // back to the protection the image gave them (its .game section is read-write data), so that
