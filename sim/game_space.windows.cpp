@@ -25,13 +25,6 @@ static_assert(SpanHoldsTheTable(),
               "a fixed point of host/game_layout.def lies outside the game's span: widen it in "
               "sim/CMakeLists.txt");
 
-// At the program's end, before Windows' loader takes the process down: the game's code pages
-// back to the protection the image gave them (its .game section is read-write data), so that
-// nothing of the simulated game's is left in the image as the loader did not make it.
-struct ImageProtectionAtExit {
-    ~ImageProtectionAtExit() { ProtectGameCode(PAGE_READWRITE); }
-} g_imageProtectionAtExit;
-
 }  // namespace
 
 bool GameSpaceInPlace() {
