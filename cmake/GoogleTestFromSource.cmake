@@ -16,16 +16,16 @@ include(GoogleTest)
 
 # vessa_add_test(NAME SOURCES... [LIBS ...] [WHOLE_UNDER_WINE]): one GoogleTest executable
 # whose cases become individual ctest tests; on linux-x86 and windows-x86 they run under the
-# emulator (qemu-i386, Wine). Every start of a program under Wine costs 0.1 to 1.5 s, more
-# through qemu, so a program of many small cases that says WHOLE_UNDER_WINE runs as one ctest
-# test in the Windows test build, all its cases in one process (GoogleTest's output lists
-# each, and a failing one fails the test). [TIMEOUT SECONDS] bounds each ctest test of the
+# emulator (qemu-i386, Wine). Every start of a program under Wine is slow (the toolchain file
+# says how slow), so a program of many small cases that says WHOLE_UNDER_WINE runs as one
+# ctest test where programs run under Wine, all its cases in one process (GoogleTest's output
+# lists each, and a failing one fails the test). [TIMEOUT SECONDS] bounds each ctest test of the
 # program (by default 120 s a case, 300 s a whole program), so that a hang fails soon.
 function(vessa_add_test name)
     cmake_parse_arguments(ARG "WHOLE_UNDER_WINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main vessa_warnings vessa_sanitizers)
-    if(ARG_WHOLE_UNDER_WINE AND VESSA_WINDOWS_TEST_BUILD)
+    if(ARG_WHOLE_UNDER_WINE AND VESSA_RUNS_UNDER_WINE)
         if(NOT ARG_TIMEOUT)
             set(ARG_TIMEOUT 300)
         endif()

@@ -3,7 +3,7 @@
 # Runs the shipped vessa-config.exe under Wine (the build's emulator command, scripts/wine.sh)
 # with standard input closed, as a script would start it, and checks that it answers and exits
 # instead of waiting for a key. Prints "SKIP: ..." (the test's SKIP_REGULAR_EXPRESSION) where
-# Wine cannot run 32-bit programs on this machine.
+# scripts/wine.sh says that Wine cannot run here (its exit status 77).
 foreach(var WINE EXE VERSION FOLDER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} not set")
@@ -18,8 +18,8 @@ execute_process(COMMAND ${WINE} "${EXE}" --version INPUT_FILE /dev/null TIMEOUT 
 if(status MATCHES "timeout")
     message(FATAL_ERROR "vessa-config --version did not end within 300 s under Wine")
 endif()
-if(NOT status EQUAL 0 AND NOT out MATCHES "vessa-config")
-    message("SKIP: wine cannot run 32-bit programs here (exit ${status}): ${err}")
+if(status EQUAL 77)
+    message("SKIP: ${err}")
     return()
 endif()
 if(NOT out STREQUAL "vessa-config ${VERSION}\n" AND NOT out STREQUAL "vessa-config ${VERSION}\r\n")

@@ -7,7 +7,8 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 # platform's name.
 set(VESSA_OS linux)            # platform sources: name.linux.cpp
 set(VESSA_GAME_CODE ON)        # the game's 32-bit code runs here: the routines and the patches
-set(VESSA_SIMULATED_GAME ON)   # in the simulated game, with the plug-in linked in; vessa-sim
+set(VESSA_SIMULATED_GAME ON)   # in the simulated game; vessa-sim
+set(VESSA_SIMULATED_PROCESS ON)  # the plug-in linked in, its process calls stood in for (sim/)
 
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)

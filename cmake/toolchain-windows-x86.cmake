@@ -1,5 +1,5 @@
 # 32-bit Windows PE, cross-compiled with MinGW-w64 for i686: the shipped plug-in, and (with
-# toolchain-windows-x86-tests.cmake) the Windows test programs, which run under Wine.
+# toolchain-windows-x86-tests.cmake) the Windows test programs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -9,10 +9,10 @@ set(VESSA_OS windows)          # platform sources: name.windows.cpp
 set(VESSA_GAME_CODE ON)        # the game's 32-bit code runs here: the routines and the patches
 set(VESSA_SHIPS ON)            # the files players get: the DLL, vessa-config.exe, the zip
 set(VESSA_CONFIG_TOOL ON)      # vessa-config
+set(VESSA_RUNS_UNDER_WINE ON)  # its programs run under Wine, each start costing 0.1 to 1.5 s
 
-# The shipped files use the win32 thread model: its runtime is the smaller one, and the
-# plug-in starts no threads. GoogleTest needs std::mutex, which only the posix model has, so
-# the tests' toolchain asks for that one.
+# The thread model: win32 for the shipped files, posix for the test programs
+# (cmake/WindowsTests.cmake says why).
 if(NOT VESSA_MINGW_THREADS)
     set(VESSA_MINGW_THREADS win32)
 endif()

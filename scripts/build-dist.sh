@@ -32,15 +32,17 @@ ls -l "${dist}" "${dist}/tools" "dist/${zip_name}"
 cat dist/SHA256SUMS
 echo
 
-# The configure step says WINDOWS TESTS SKIPPED, with the reason, where Wine cannot run here.
-skipped=$(grep -o 'WINDOWS TESTS SKIPPED: .*' <<<"${configure_log}" || true)
-if [[ -z "${skipped}" ]]; then
+# The configure step decided whether Wine runs here, and names the Wine prefix and the Windows
+# test programs' build folder (empty where Wine cannot run): wine_prefix, windows_tests,
+# wine_verdict.
+source "${build}/windows-tests.env"
+if [[ -n "${windows_tests}" ]]; then
     echo "=== vessa-sim.exe ${dist}: the DLL players install, under Wine"
     cmake --build --preset windows-x86 --target windows_tests-configure >/dev/null
-    cmake --build "${build}/tests" --target vessa-sim >/dev/null
-    scripts/wine.sh run "${PWD}/${build}/wine-prefix" "${build}/tests/sim/vessa-sim.exe" "${dist}"
+    cmake --build "${windows_tests}" --target vessa-sim >/dev/null
+    scripts/wine.sh run "${wine_prefix}" "${windows_tests}/sim/vessa-sim.exe" "${dist}"
 else
-    echo "=== vessa-sim ${dist}: Wine cannot run here (${skipped#WINDOWS TESTS SKIPPED: }), so this is the Linux build of the same sources, not the DLL"
+    echo "=== vessa-sim ${dist}: ${wine_verdict}; so this is the Linux build of the same sources, not the DLL"
     cmake --preset linux-x86 >/dev/null
     cmake --build --preset linux-x86 --target vessa-sim >/dev/null
     qemu-i386-static build/linux-x86/sim/vessa-sim "${dist}"

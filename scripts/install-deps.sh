@@ -75,7 +75,7 @@ else
 fi
 
 # Wine's route on this machine. Where the kernel refuses 32-bit programs, or when asked to,
-# qemu-user 10 carries them: Debian 12's own qemu (7.2) misplaces WriteProcessMemory's writes.
+# qemu-user 10 carries them (scripts/wine.sh says why not Debian 12's own).
 if route=$(scripts/wine.sh route 2>/dev/null); then
     echo "Wine route: ${route}"
     exit 0

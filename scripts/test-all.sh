@@ -66,8 +66,11 @@ for preset in "${presets[@]}"; do
     skipped=$((skipped + skip))
 done
 
-# The Windows tests' wineserver would end by itself 30 s after its last program; end it now.
-scripts/wine.sh stop "${PWD}/build/windows-x86/wine-prefix"
+# The Windows tests' wineserver outlives them a while (scripts/wine.sh); end it now, in the
+# prefix the windows-x86 configure step names.
+if [ -f build/windows-x86/windows-tests.env ]; then
+    (source build/windows-x86/windows-tests.env && scripts/wine.sh stop "${wine_prefix}")
+fi
 
 echo "all builds: ${passed} passed, ${failed} failed, ${skipped} skipped"
 exit "${status}"

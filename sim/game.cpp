@@ -6,6 +6,7 @@
 
 #include "patch/jump_record.h"
 #include "sim/game_os.h"
+#include "sim/game_pages.h"
 
 // The machine-level side in cpu.asm.
 extern "C" {
@@ -43,9 +44,6 @@ host::Address AddressOf(const void* p) {
 host::Address AddressOf(void (*f)()) {
     return static_cast<host::Address>(reinterpret_cast<std::uintptr_t>(f));
 }
-std::uint8_t* Pointer(host::Address a) {
-    return reinterpret_cast<std::uint8_t*>(std::uintptr_t{a});
-}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "simulated game: %s\n", what);
@@ -80,7 +78,7 @@ Game::~Game() {
 }
 
 void Game::WriteCode(host::Address address, const std::uint8_t* bytes, std::size_t count) {
-    std::memcpy(Pointer(address), bytes, count);
+    std::memcpy(GamePointer(address), bytes, count);
 }
 
 void Game::JumpFrom(host::Address address, host::Address target) {
@@ -108,7 +106,7 @@ void Game::BuildJiggleBlock() {
 }
 
 void Game::SetCostumeSelector(std::uint32_t slot, std::uint8_t value) {
-    Pointer(host::kCostumeSelector)[slot] = value;
+    GamePointer(host::kCostumeSelector)[slot] = value;
 }
 
 host::Address Game::RecordAddress() const {
@@ -219,7 +217,7 @@ RunResult Game::Run(host::Address entry, const Cpu& cpu) {
 }
 
 std::vector<std::uint8_t> Game::CodeBytes(host::Address address, std::size_t count) const {
-    const std::uint8_t* p = Pointer(address);
+    const std::uint8_t* p = GamePointer(address);
     return {p, p + count};
 }
 

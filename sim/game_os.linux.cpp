@@ -13,34 +13,20 @@
 #include "host/game.h"
 #include "sim/game.h"
 #include "sim/game_os.h"
+#include "sim/game_pages.h"
 
 namespace sim::os {
 namespace {
 
-constexpr std::uint32_t kPage = 0x1000;
-
 struct Region {
     host::Address start;
-    std::uint32_t size;
-    bool code;
+    host::Address end;
+    std::uint8_t fill;  // INT3 over code, zero over data
 };
-// The pages around each loader, the page holding both patch sites and their continuations,
-// and the two data pages from the gate word to the costume selectors.
 constexpr Region kRegions[] = {
-    {host::kHostLoadTextures & ~(kPage - 1), kPage, true},
-    {host::kHostLoadModel & ~(kPage - 1), kPage, true},
-    {host::kCostumeLoadSite & ~(kPage - 1), kPage, true},
-    {host::kCostumeGate & ~(kPage - 1), 2 * kPage, false},
+    {kGameCodeFirst, kGameCodeEnd, 0xCC},
+    {kGameDataFirst, kGameDataEnd, 0},
 };
-static_assert((host::kCostumeLoadSite & ~(kPage - 1)) ==
-                  (host::kJiggleSetupContinue & ~(kPage - 1)),
-              "both patch sites and their continuations share one code page");
-static_assert((host::kCostumeGate & ~(kPage - 1)) + 2 * kPage >= host::kCostumeSelector + 256,
-              "every slot's selector byte is inside the data pages");
-
-void* Pointer(host::Address a) {
-    return reinterpret_cast<void*>(std::uintptr_t{a});
-}
 
 [[noreturn]] void Fail(const char* what, host::Address address) {
     std::fprintf(stderr, "simulated game: %s at %08X\n", what, address);
@@ -71,12 +57,12 @@ struct sigaction g_oldActions[std::size(kTrapSignals)]{};
 void OpenGame() {
     for (const Region& r : kRegions) {
         // A hint without MAP_FIXED: never replace a mapping of our own process by accident.
-        void* p = mmap(Pointer(r.start), r.size, PROT_READ | PROT_WRITE | PROT_EXEC,
+        void* p = mmap(GamePointer(r.start), r.end - r.start, PROT_READ | PROT_WRITE | PROT_EXEC,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != Pointer(r.start)) {
+        if (p != GamePointer(r.start)) {
             Fail("cannot map game memory", r.start);
         }
-        std::memset(p, r.code ? 0xCC : 0, r.size);
+        std::memset(p, r.fill, r.end - r.start);
     }
 }
 
@@ -86,7 +72,7 @@ void SealGameCode() {
 
 void CloseGame() {
     for (const Region& r : kRegions) {
-        munmap(Pointer(r.start), r.size);
+        munmap(GamePointer(r.start), r.end - r.start);
     }
 }
 

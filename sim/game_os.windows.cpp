@@ -15,10 +15,6 @@
 namespace sim::os {
 namespace {
 
-void* Pointer(host::Address a) {
-    return reinterpret_cast<void*>(std::uintptr_t{a});
-}
-
 void Protect(DWORD protection) {
     if (!ProtectGameCode(protection)) {
         std::fprintf(stderr, "simulated game: cannot set the game's code pages to %08lX (%lu)\n",
@@ -85,8 +81,8 @@ void OpenGame() {
         std::abort();
     }
     Protect(PAGE_READWRITE);
-    std::memset(Pointer(kGameCodeFirst), 0xCC, kGameCodeEnd - kGameCodeFirst);
-    std::memset(Pointer(host::kCostumeGate & ~0xFFFu), 0, 2 * 0x1000);
+    std::memset(GamePointer(kGameCodeFirst), 0xCC, kGameCodeEnd - kGameCodeFirst);
+    std::memset(GamePointer(kGameDataFirst), 0, kGameDataEnd - kGameDataFirst);
 }
 
 void SealGameCode() {
@@ -95,16 +91,23 @@ void SealGameCode() {
 
 void CloseGame() {
     Protect(PAGE_READWRITE);
-    std::memset(Pointer(kGameCodeFirst), 0xCC, kGameCodeEnd - kGameCodeFirst);
+    std::memset(GamePointer(kGameCodeFirst), 0xCC, kGameCodeEnd - kGameCodeFirst);
     Protect(PAGE_EXECUTE_READ);
 }
 
 void CatchTraps() {
     g_handler = AddVectoredExceptionHandler(1, OnTrap);
+    if (g_handler == nullptr) {
+        std::fprintf(stderr, "simulated game: cannot add the trap handler\n");
+        std::abort();
+    }
 }
 
 void StopCatchingTraps() {
-    RemoveVectoredExceptionHandler(g_handler);
+    if (g_handler != nullptr && RemoveVectoredExceptionHandler(g_handler) == 0) {
+        std::fprintf(stderr, "simulated game: cannot remove the trap handler\n");
+        std::abort();
+    }
     g_handler = nullptr;
 }
 

@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "host/game.h"
+#include "sim/game_pages.h"
 
 namespace sim {
 
-// The game's code in the span: from the page of its lowest routine to the page after the
-// jiggle block's continuation. Its data (the costume selectors) lies above, in pages that stay
-// writable.
-inline constexpr host::Address kGameCodeFirst = host::kHostLoadTextures & ~0xFFFu;
-inline constexpr host::Address kGameCodeEnd = (host::kJiggleSetupContinue + 0xFFFu) & ~0xFFFu;
-static_assert(kGameCodeEnd <= host::kCostumeGate, "the game's data lies above its code");
-
-// Whether the span is where the game's EXE has it and covers every fixed point of the game.
+// Whether the span is where the game's EXE has it; the build checks that it covers the game's
+// pages (game_pages.h), so every fixed point of the game.
 bool GameSpaceInPlace();
 
 // Sets the protection (PAGE_...) of every game code page; false when it cannot be set.

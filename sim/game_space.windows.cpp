@@ -12,12 +12,18 @@ namespace {
 constexpr host::Address kFirst = VESSA_GAME_SPACE_FIRST;
 constexpr host::Address kEnd = VESSA_GAME_SPACE_END;
 
-static_assert(kFirst <= kGameCodeFirst);
-static_assert(host::kCostumeSelector + 256 <= kEnd, "every slot's selector byte is inside");
-
-void* At(host::Address address) {
-    return reinterpret_cast<void*>(std::uintptr_t{address});
+// Whether every fixed point of the table lies in the span, and the game's pages around them.
+constexpr bool SpanHoldsTheTable() {
+    for (const host::NamedAddress& a : host::kAddresses) {
+        if (a.value < kFirst || a.value >= kEnd) {
+            return false;
+        }
+    }
+    return kFirst <= kGameCodeFirst && kGameDataEnd <= kEnd;
 }
+static_assert(SpanHoldsTheTable(),
+              "a fixed point of host/game_layout.def lies outside the game's span: widen it in "
+              "sim/CMakeLists.txt");
 
 }  // namespace
 
@@ -28,26 +34,27 @@ bool GameSpaceInPlace() {
 
 bool ProtectGameCode(unsigned long protection) {
     DWORD old = 0;
-    return VirtualProtect(At(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, protection, &old) != 0;
+    return VirtualProtect(GamePointer(kGameCodeFirst), kGameCodeEnd - kGameCodeFirst, protection,
+                          &old) != 0;
 }
 
 bool ResetGameCode() {
     if (!ProtectGameCode(PAGE_READWRITE)) {
         return false;
     }
-    std::memset(At(host::kCostumeLoadSite), 0xCC, host::kCostumeLoadBytes);
-    std::memset(At(host::kJiggleSetupSite), 0xCC, host::kJiggleSetupBytes);
+    std::memset(GamePointer(host::kCostumeLoadSite), 0xCC, host::kCostumeLoadBytes);
+    std::memset(GamePointer(host::kJiggleSetupSite), 0xCC, host::kJiggleSetupBytes);
     return ProtectGameCode(PAGE_EXECUTE_READ);
 }
 
 std::vector<std::uint8_t> GameBytes(host::Address address, std::size_t count) {
-    const auto* first = static_cast<const std::uint8_t*>(At(address));
+    const std::uint8_t* first = GamePointer(address);
     return {first, first + count};
 }
 
 unsigned long GameProtection(host::Address address) {
     MEMORY_BASIC_INFORMATION info{};
-    if (VirtualQuery(At(address), &info, sizeof info) == 0) {
+    if (VirtualQuery(GamePointer(address), &info, sizeof info) == 0) {
         return 0;
     }
     return info.Protect;

@@ -137,9 +137,12 @@ Plugin LoadPlugin(const std::string& folder) {
     // The game has its own DLLs, and a player's other mods theirs: the plug-in cannot count on
     // its preferred base. Taking that range first makes the loader rebase it, so code that
     // assumed the preferred base would go wrong here too.
-    VirtualAlloc(reinterpret_cast<void*>(std::uintptr_t{plugin.preferredBase}), plugin.size,
-                 MEM_RESERVE, PAGE_NOACCESS);
+    void* taken = VirtualAlloc(reinterpret_cast<void*>(std::uintptr_t{plugin.preferredBase}),
+                               plugin.size, MEM_RESERVE, PAGE_NOACCESS);
     HMODULE module = LoadLibraryA(plugin.file.c_str());
+    if (taken != nullptr) {
+        VirtualFree(taken, 0, MEM_RELEASE);  // it has served once the DLL lies elsewhere
+    }
     if (module == nullptr) {
         plugin.error = "Windows cannot load " + plugin.file + " (error " +
                        std::to_string(GetLastError()) + ")";
