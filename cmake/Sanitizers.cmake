@@ -7,3 +7,32 @@ if(VESSA_SANITIZE)
     target_compile_options(vessa_sanitizers INTERFACE ${_vessa_san})
     target_link_options(vessa_sanitizers INTERFACE ${_vessa_san})
 endif()
+
+# vessa_add_fuzzer(NAME TEST test_name SECONDS s DICT file SOURCES ... SEEDS folders...): a
+# libFuzzer target (clang only), its sources compiled into it rather than linked so that the
+# coverage instrumentation reaches them, and a run of SECONDS as an ordinary test labelled fuzz.
+# New corpus entries and crash reproducers go to the folder's fuzz-corpus and fuzz-artifacts in
+# the build tree (so one fuzzer per folder); the seed folders in the source tree are only read.
+function(vessa_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "TEST;SECONDS;DICT" "SOURCES;SEEDS" ${ARGN})
+    if(NOT VESSA_FUZZ OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE vessa_warnings vessa_sanitizers)
+    if(NOT VESSA_TESTS)
+        return()
+    endif()
+    set(corpus "${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus")
+    set(artifacts "${CMAKE_CURRENT_BINARY_DIR}/fuzz-artifacts")
+    file(MAKE_DIRECTORY "${corpus}" "${artifacts}")
+    add_test(NAME ${ARG_TEST}
+        COMMAND ${name} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048
+                -print_final_stats=1 "-dict=${ARG_DICT}" "-artifact_prefix=${artifacts}/"
+                "${corpus}" ${ARG_SEEDS})
+    # Loading a grown corpus takes a while on top of the run itself; far past that, it hangs.
+    set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT 240 LABELS fuzz)
+endfunction()
