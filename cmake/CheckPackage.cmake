@@ -48,13 +48,16 @@ set(unpacked "${WORK_DIR}/unpacked")
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${unpacked}")
 
 # Every entry carries the release's time, whatever the files' own times were (the extraction
-# sets each file's time from its entry; the zip stores it in UTC, to the even second).
+# sets each file's time from its entry). The zip stores it twice, in UTC: exactly, in each
+# entry's extended-timestamp field, which the extraction reads, and to the even second in the
+# DOS field, which a reader without that field falls back to.
 math(EXPR even_epoch "${SOURCE_DATE_EPOCH} / 2 * 2")
 foreach(entry IN LISTS expected)
     if(EXISTS "${unpacked}/${entry}" AND NOT IS_DIRECTORY "${unpacked}/${entry}")
         file(TIMESTAMP "${unpacked}/${entry}" seconds "%s" UTC)
-        if(NOT seconds EQUAL even_epoch)
-            string(APPEND failures "${entry} has the time ${seconds}, not ${even_epoch}\n")
+        if(NOT seconds EQUAL SOURCE_DATE_EPOCH AND NOT seconds EQUAL even_epoch)
+            string(APPEND failures
+                   "${entry} has the time ${seconds}, not the release's ${SOURCE_DATE_EPOCH}\n")
         endif()
     endif()
 endforeach()
