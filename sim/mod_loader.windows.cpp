@@ -20,19 +20,15 @@ std::string Hex(std::uint32_t value) {
 
 // The .dll files directly in `folder`, with the folder in front.
 std::vector<std::string> DllsIn(const std::string& folder) {
-    // The separator the folder's own path uses, so that what we print reads as one path.
-    const char separator =
-        folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos ? '/'
-                                                                                        : '\\';
     std::vector<std::string> found;
     WIN32_FIND_DATAA entry{};
-    HANDLE search = FindFirstFileA((folder + separator + "*.dll").c_str(), &entry);
+    HANDLE search = FindFirstFileA(PathInFolder(folder, "*.dll").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) {
         return found;
     }
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            found.push_back(folder + separator + entry.cFileName);
+            found.push_back(PathInFolder(folder, entry.cFileName));
         }
     } while (FindNextFileA(search, &entry));
     FindClose(search);

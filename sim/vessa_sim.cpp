@@ -118,13 +118,13 @@ constexpr long kShownBytes = 1024;
 // printable ASCII (but a line's ending LF or CR LF) shown as \xNN, so that whatever the file
 // holds reaches the terminal as text.
 void ShowConfig(const std::string& folder) {
-    const std::string path = folder + "/config.ini";
+    const std::string path = sim::PathInFolder(folder, "config.ini");
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
         std::printf("%s has no config.ini: UseJiggle counts as off.\n", folder.c_str());
         return;
     }
-    std::printf("%s/config.ini reads:\n", folder.c_str());
+    std::printf("%s reads:\n", path.c_str());
     std::string shown(kShownBytes, '\0');
     shown.resize(std::fread(shown.data(), 1, shown.size(), f));
     std::fseek(f, 0, SEEK_END);
