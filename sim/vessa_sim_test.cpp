@@ -176,9 +176,14 @@ TEST(VessaSimExe, ExitsNonZeroWhenTheGameStops) {
               0u)
         << FirstLine(run.out);
     EXPECT_EQ(run.out.find("Vessa Alt Costume " VESSA_VERSION_TEXT), std::string::npos);
-    EXPECT_NE(run.out.find("  the game stopped: EXCEPTION_BREAKPOINT at 007289B1"),
-              std::string::npos)
-        << run.out;
+    // Windows reports a breakpoint at the INT3 itself; Wine carried by qemu-user reports the
+    // byte after it.
+    const bool stoppedAtTheSite =
+        run.out.find("  the game stopped: EXCEPTION_BREAKPOINT at 007289B1\r\n") !=
+            std::string::npos ||
+        run.out.find("  the game stopped: EXCEPTION_BREAKPOINT at 007289B2\r\n") !=
+            std::string::npos;
+    EXPECT_TRUE(stoppedAtTheSite) << run.out;
     EXPECT_NE(run.out.find("\r\nThe game stopped: with the plug-in in " + folder.Path()),
               std::string::npos);
 }
