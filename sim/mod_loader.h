@@ -37,18 +37,10 @@ Plugin LoadPlugin(const std::string& folder);
 // symbols, else the DLL and the offset in it ("VessaAltCostume.dll+000014B0").
 std::string NameOfCode(const Plugin& plugin, host::Address address);
 
-// `name` in `folder`, joined with the separator the folder's own path uses (on Windows a
-// backslash unless the path has only forward slashes), so that what the demo prints reads as
-// one path.
-inline std::string PathInFolder(const std::string& folder, const std::string& name) {
-#ifdef _WIN32
-    const bool slashes =
-        folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos;
-#else
-    const bool slashes = true;
-#endif
-    return folder + (slashes ? '/' : '\\') + name;
-}
+// `name` in `folder`, joined with the platform's separator; on Windows the one the folder's own
+// path uses (a backslash unless it has only forward slashes), so that what the demo prints
+// reads as one path.
+std::string PathInFolder(const std::string& folder, const std::string& name);
 
 }  // namespace sim
 

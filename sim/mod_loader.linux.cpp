@@ -7,6 +7,10 @@
 
 namespace sim {
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    return folder + '/' + name;
+}
+
 Plugin LoadPlugin(const std::string& /*folder*/) {
     Plugin plugin;
     plugin.version = "Vessa Alt Costume " VESSA_VERSION;

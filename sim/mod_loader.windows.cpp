@@ -115,6 +115,12 @@ bool ReadImageHeaders(const std::string& file, Plugin& plugin) {
 
 }  // namespace
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    const bool slashes =
+        folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos;
+    return folder + (slashes ? '/' : '\\') + name;
+}
+
 Plugin LoadPlugin(const std::string& folder) {
     Plugin plugin;
     const std::vector<std::string> dlls = DllsIn(folder);
