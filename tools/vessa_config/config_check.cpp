@@ -134,9 +134,11 @@ bool LooselyIs(std::string_view text, std::string_view folded) {
     return Loosely(text) == folded;
 }
 
+// The values people write for "on", in lower case.
+constexpr std::string_view kMeantAsOn[] = {"true", "yes", "on", "1", "y", "enabled", "enable"};
+
 bool IsMeantAsOn(std::string_view loose) {
-    return loose == "true" || loose == "yes" || loose == "on" || loose == "1" || loose == "y" ||
-           loose == "enabled" || loose == "enable";
+    return std::find(std::begin(kMeantAsOn), std::end(kMeantAsOn), loose) != std::end(kMeantAsOn);
 }
 
 // "the space is", "the tabs are", ...: a run of blanks named for a sentence.
@@ -408,6 +410,11 @@ class LineCheck {
     // A line meant as a header that the reader takes as a key line: a blank before its '[',
     // or no ']' before the line's end or its ';' comment.
     bool CheckLostHeader(const IniRead& read, Findings& findings) {
+        // Most keys start with no '[': settle them before building the line's text.
+        if (const std::size_t first = read.key.find_first_not_of(kBlanks);
+            first == std::string_view::npos || read.key[first] != '[') {
+            return false;
+        }
         const std::string whole =
             std::string(read.key) + (read.hasEquals ? "=" + std::string(read.value) : "");
         const std::size_t open = whole.find_first_not_of(kBlanks);
@@ -440,7 +447,7 @@ class LineCheck {
             }
             decidingLine = read.line;
             decidingValue = read.value;
-            meantOn_ = meantOn_ || IsMeantAsOn(IntendedValue(read.value));
+            meantOn_ = meantOn_ || IntentOf(read.value).meantOn;
         }
         if (CheckLostHeader(read, findings)) {
             return;
@@ -485,14 +492,36 @@ class LineCheck {
         return {true, plugin::TurnsJiggleOn(value), inTarget_};
     }
 
-    // The value a person meant: before any '#', without blanks, quotes or look-alikes.
-    static std::string IntendedValue(std::string_view value) {
+    // The part of a value a person meant: before any '#', without blanks around it or quotes.
+    static std::string_view Unwrapped(std::string_view value) {
         value = Trimmed(value.substr(0, value.find('#')));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
-        return Loosely(value);
+        return value;
+    }
+
+    // The value a person meant: before any '#', without blanks, quotes or look-alikes.
+    static std::string IntendedValue(std::string_view value) { return Loosely(Unwrapped(value)); }
+
+    // What IntendedValue(value) tells the checks: whether it is meant as on, and whether it is
+    // "true" itself. Every UseJiggle line asks, so plain ASCII is answered without building
+    // a string.
+    struct Intent {
+        bool meantOn;
+        bool isTrue;
+    };
+    static Intent IntentOf(std::string_view value) {
+        if (!IsAscii(value)) {
+            const std::string meant = IntendedValue(value);
+            return {IsMeantAsOn(meant), meant == "true"};
+        }
+        value = Trimmed(Unwrapped(value));  // what Loosely leaves of plain ASCII, but its case
+        const bool meantOn = std::any_of(
+            std::begin(kMeantAsOn), std::end(kMeantAsOn),
+            [value](std::string_view on) { return plugin::EqualsIgnoringAsciiCase(value, on); });
+        return {meantOn, plugin::EqualsIgnoringAsciiCase(value, "true")};
     }
 
     // The value to write instead: "true" for anything meant as on, else what was meant.
@@ -502,10 +531,19 @@ class LineCheck {
     }
 
     // A line whose key is UseJiggle but for letter case, blanks or look-alikes.
+    // Each of millions of lines may come here, and only the findings kept need their words:
+    // what they say is built in their lambdas, and the suggested value once, on first use.
     void CheckUseJiggleLine(const IniRead& read, Findings& findings) {
-        const std::string suggested = Suggested(read.value);
-        const Suggestion suggestion = Suggests(suggested);
-        const auto write = [&suggested] { return "write: UseJiggle=" + suggested; };
+        const Intent intent = IntentOf(read.value);
+        // "true" for a value meant as on, and no other suggestion turns the setting on.
+        const Suggestion suggestion{true, intent.meantOn, inTarget_};
+        std::optional<std::string> suggested;
+        const auto write = [&] {
+            if (!suggested) {
+                suggested = Suggested(read.value);
+            }
+            return "write: UseJiggle=" + *suggested;
+        };
         const bool valueIsOn = plugin::TurnsJiggleOn(read.value);
         const std::size_t hash = read.value.find('#');
         const std::string_view beforeHash = read.value.substr(0, hash);
@@ -531,30 +569,38 @@ class LineCheck {
                 suggestion);
         }
 
-        std::vector<std::string> blanks;
+        struct Blanks {
+            std::string_view run;
+            const char* where;
+            const char* partOf;
+            const char* after;
+        };
+        Blanks blanks[4];
+        std::size_t blankCount = 0;
         const std::string_view key = read.key;
         if (const std::size_t n = key.find_first_not_of(kBlanks); n > 0 && n != key.npos) {
-            blanks.push_back(BlankRun(key.substr(0, n), "before the key", "it"));
+            blanks[blankCount++] = {key.substr(0, n), "before the key", "it", ""};
         }
         if (const std::size_t n = key.find_last_not_of(kBlanks); n + 1 < key.size()) {
-            blanks.push_back(BlankRun(key.substr(n + 1), "before '='", "the key"));
+            blanks[blankCount++] = {key.substr(n + 1), "before '='", "the key", ""};
         }
         if (const std::size_t n = beforeHash.find_first_not_of(kBlanks);
             n > 0 && n != beforeHash.npos) {
-            blanks.push_back(BlankRun(beforeHash.substr(0, n), "after '='", "the value"));
+            blanks[blankCount++] = {beforeHash.substr(0, n), "after '='", "the value", ""};
         }
         if (const std::size_t n = read.value.find_last_not_of(kBlanks);
             hash == std::string_view::npos && n != read.value.npos && n + 1 < read.value.size()) {
-            blanks.push_back(BlankRun(read.value.substr(n + 1), "at the end of the value", "it") +
-                             " (a ';' comment may follow the value directly)");
+            blanks[blankCount++] = {read.value.substr(n + 1), "at the end of the value", "it",
+                                    " (a ';' comment may follow the value directly)"};
         }
-        if (!blanks.empty()) {
+        if (blankCount != 0) {
             findings.Add(
                 read.line,
                 [&] {
                     std::string text = "nothing is trimmed: ";
-                    for (std::size_t i = 0; i < blanks.size(); ++i) {
-                        text += (i == 0 ? "" : "; ") + blanks[i];
+                    for (std::size_t i = 0; i < blankCount; ++i) {
+                        const Blanks& b = blanks[i];
+                        text += (i == 0 ? "" : "; ") + BlankRun(b.run, b.where, b.partOf) + b.after;
                     }
                     return text + "; " + write();
                 },
@@ -563,9 +609,9 @@ class LineCheck {
 
         unsigned keyLookalikes = 0;
         unsigned valueLookalikes = 0;
-        const std::string asciiKey =
-            IsAscii(key) ? std::string(Trimmed(key))
-                         : std::string(Trimmed(WithoutLookalikes(key, keyLookalikes)));
+        const bool asciiKeyIsUseJiggle =
+            IsAscii(key) ? Trimmed(key) == plugin::kUseJiggleKey
+                         : Trimmed(WithoutLookalikes(key, keyLookalikes)) == plugin::kUseJiggleKey;
         if (!IsAscii(read.value)) {
             WithoutLookalikes(read.value, valueLookalikes);
         }
@@ -587,7 +633,7 @@ class LineCheck {
                 },
                 suggestion);
         }
-        if (asciiKey != plugin::kUseJiggleKey) {
+        if (!asciiKeyIsUseJiggle) {
             findings.Add(
                 read.line,
                 [&] {
@@ -598,8 +644,7 @@ class LineCheck {
                 },
                 suggestion);
         }
-        if (const std::string meant = IntendedValue(read.value);
-            IsMeantAsOn(meant) && meant != "true") {
+        if (intent.meantOn && !intent.isTrue) {
             findings.Add(
                 read.line,
                 [&] {

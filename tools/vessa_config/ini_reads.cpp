@@ -42,6 +42,26 @@ bool IniReads::Next(IniRead& read) {
     bool sawLf = false;
     std::size_t contentLine = read.line;  // the last line a byte besides CR or LF stood on
     while (length < kIniMaxRead && !sawLf && Peek() != -1) {
+        // Bytes that neither end a line nor end the file are taken a run at a time: a large
+        // file is mostly such runs.
+        const char* run = block_ + blockPos_;
+        const std::size_t room = std::min(kIniMaxRead - length, blockEnd_ - blockPos_);
+        std::size_t runLength = 0;
+        while (runLength < room && run[runLength] != '\r' && run[runLength] != '\n' &&
+               run[runLength] != '\x1A') {
+            ++runLength;
+        }
+        if (runLength != 0) {
+            if (line_ != contentLine) {
+                contentLine = line_;
+                ++read.droppedLines;
+            }
+            std::memcpy(delivered_ + length, run, runLength);
+            length += runLength;
+            blockPos_ += runLength;
+            endedLine = false;
+            continue;
+        }
         const char byte = block_[blockPos_++];
         endedLine = false;
         if (byte == '\x1A' && ctrlZLine_ == 0) {
