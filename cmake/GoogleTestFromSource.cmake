@@ -9,9 +9,14 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory("${VESSA_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+# Test code is compiled without optimisation: it is mostly GoogleTest's macros, which take the
+# compiler about three times as long to optimise, and it runs for milliseconds. The code under
+# test, linked in from its own libraries, keeps the build's flags.
+add_library(vessa_test_code INTERFACE)
+target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
 # GoogleTest is built with the sanitizers our own targets have, as part of every test.
-target_link_libraries(gtest PRIVATE vessa_sanitizers)
-target_link_libraries(gtest_main PRIVATE vessa_sanitizers)
+target_link_libraries(gtest PRIVATE vessa_sanitizers vessa_test_code)
+target_link_libraries(gtest_main PRIVATE vessa_sanitizers vessa_test_code)
 include(GoogleTest)
 
 # vessa_add_test(NAME SOURCES... [LIBS ...] [WHOLE_UNDER_WINE]): one GoogleTest executable
@@ -24,7 +29,8 @@ include(GoogleTest)
 function(vessa_add_test name)
     cmake_parse_arguments(ARG "WHOLE_UNDER_WINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main vessa_warnings vessa_sanitizers)
+    target_link_libraries(${name}
+        PRIVATE ${ARG_LIBS} GTest::gtest_main vessa_warnings vessa_sanitizers vessa_test_code)
     if(TARGET vessa_gtest_watcher)
         target_link_libraries(${name} PRIVATE vessa_gtest_watcher)
     endif()
