@@ -77,5 +77,7 @@ if(VESSA_BUILD_TESTS)
                      -DVERSION=${PROJECT_VERSION}
                      -DDLL=$<TARGET_FILE:VessaAltCostume> -DEXE=$<TARGET_FILE:vessa-config>
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckRebuild.cmake)
-    set_tests_properties(package.rebuilds_byte_for_byte PROPERTIES TIMEOUT 900)
+    # A build's worth of work: started first (COST, about its seconds), it runs beside the
+    # short tests rather than after them.
+    set_tests_properties(package.rebuilds_byte_for_byte PROPERTIES TIMEOUT 900 COST 15)
 endif()

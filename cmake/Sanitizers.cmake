@@ -34,5 +34,7 @@ function(vessa_add_fuzzer name)
                 -print_final_stats=1 "-dict=${ARG_DICT}" "-artifact_prefix=${artifacts}/"
                 "${corpus}" ${ARG_SEEDS})
     # Loading a grown corpus takes a while on top of the run itself; far past that, it hangs.
-    set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT 240 LABELS fuzz)
+    # The longest tests start first (COST, in about seconds), so the short ones fill the time
+    # beside them instead of following them.
+    set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT 240 LABELS fuzz COST ${ARG_SECONDS})
 endfunction()
