@@ -9,14 +9,15 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory("${VESSA_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
-# Test code is compiled without optimisation: it is mostly GoogleTest's macros, which take the
-# compiler about three times as long to optimise, and it runs for milliseconds. The code under
-# test, linked in from its own libraries, keeps the build's flags.
+# GoogleTest is built with the sanitizers our own targets have, as part of every test.
+target_link_libraries(gtest PRIVATE vessa_sanitizers)
+target_link_libraries(gtest_main PRIVATE vessa_sanitizers)
+# Our test code is compiled without optimisation: it is mostly GoogleTest's macros, which take
+# the compiler about three times as long to optimise, and it runs for milliseconds. The code
+# under test, linked in from its own libraries, keeps the build's flags, and so does GoogleTest,
+# which every test run goes through (under qemu-i386, unoptimised, that doubled a run's start).
 add_library(vessa_test_code INTERFACE)
 target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
-# GoogleTest is built with the sanitizers our own targets have, as part of every test.
-target_link_libraries(gtest PRIVATE vessa_sanitizers vessa_test_code)
-target_link_libraries(gtest_main PRIVATE vessa_sanitizers vessa_test_code)
 include(GoogleTest)
 
 # vessa_add_test(NAME SOURCES... [LIBS ...] [WHOLE_UNDER_WINE]): one GoogleTest executable

@@ -162,7 +162,7 @@ std::string GeneratedName(std::uint64_t n) {
     bits ^= bits >> 31;
     std::string name(8, '\0');
     for (char& symbol : name) {
-        symbol = kSymbols[bits % kSymbols.size()];
+        symbol = kSymbols[static_cast<std::size_t>(bits % kSymbols.size())];
         bits /= kSymbols.size();
     }
     return name;
