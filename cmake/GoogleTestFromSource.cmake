@@ -12,12 +12,16 @@ add_subdirectory("${VESSA_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EX
 # GoogleTest is built with the sanitizers our own targets have, as part of every test.
 target_link_libraries(gtest PRIVATE vessa_sanitizers)
 target_link_libraries(gtest_main PRIVATE vessa_sanitizers)
-# Our test code is compiled without optimisation: it is mostly GoogleTest's macros, which take
-# the compiler about three times as long to optimise, and it runs for milliseconds. The code
-# under test, linked in from its own libraries, keeps the build's flags, and so does GoogleTest,
-# which every test run goes through (under qemu-i386, unoptimised, that doubled a run's start).
+# Where the test programs run on this machine as they are (the native build), our test code is
+# compiled without optimisation: it is mostly GoogleTest's macros, which take the compiler about
+# three times as long to optimise, and it runs for milliseconds. The code under test, linked in
+# from its own libraries, keeps the build's flags, and so does GoogleTest, which every test run
+# goes through. Under an emulator (qemu-i386; Wine on its qemu route) a run of unoptimised test
+# code started about twice as slowly, which cost more than the compiler saved.
 add_library(vessa_test_code INTERFACE)
-target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+if(NOT CMAKE_CROSSCOMPILING)
+    target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+endif()
 include(GoogleTest)
 
 # vessa_add_test(NAME SOURCES... [LIBS ...] [WHOLE_UNDER_WINE]): one GoogleTest executable
