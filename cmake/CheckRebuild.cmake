@@ -1,11 +1,14 @@
 # cmake -DSOURCE_DIR=... -DFIRST_BUILD=... -DSECOND_BUILD=... -DGENERATOR=... -DTOOLCHAIN=...
-#       -DBUILD_TYPE=... -DCPACK=... -DVERSION=x.y.z -DDLL=... -DEXE=... -P CheckRebuild.cmake
+#       -DBUILD_TYPE=... -DSOURCE_DATE_EPOCH=... -DCPACK=... -DVERSION=x.y.z -DDLL=... -DEXE=...
+#       -P CheckRebuild.cmake
 # Builds the shipped files a second time from the same sources in another folder, later, and
 # compares them with the first build's: the DLL, the .exe and the zip must be the same bytes,
 # and neither binary may name the source folder or either build folder. Only the shipped
 # files are built the second time (no tests), so the check costs one build of the DLL and .exe.
-foreach(var SOURCE_DIR FIRST_BUILD SECOND_BUILD GENERATOR TOOLCHAIN BUILD_TYPE CPACK VERSION DLL
-            EXE)
+# The second build is given the first one's release time: a commit made since the first build
+# changes that time, not the sources, and must not fail the check.
+foreach(var SOURCE_DIR FIRST_BUILD SECOND_BUILD GENERATOR TOOLCHAIN BUILD_TYPE SOURCE_DATE_EPOCH
+            CPACK VERSION DLL EXE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} not set")
     endif()
@@ -19,7 +22,8 @@ function(run what)
 endfunction()
 
 file(REMOVE_RECURSE "${SECOND_BUILD}")
-run("configuring the second build" "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SECOND_BUILD}"
+run("configuring the second build" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH}"
+    "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SECOND_BUILD}"
     -G "${GENERATOR}" "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
     -DVESSA_BUILD_TESTS=OFF)
 run("building the second build" "${CMAKE_COMMAND}" --build "${SECOND_BUILD}"

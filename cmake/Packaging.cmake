@@ -73,8 +73,8 @@ if(VESSA_BUILD_TESTS)
                      -DFIRST_BUILD=${PROJECT_BINARY_DIR}
                      -DSECOND_BUILD=${PROJECT_BINARY_DIR}/rebuilt
                      -DGENERATOR=${CMAKE_GENERATOR} -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
-                     -DBUILD_TYPE=${CMAKE_BUILD_TYPE} -DCPACK=${CMAKE_CPACK_COMMAND}
-                     -DVERSION=${PROJECT_VERSION}
+                     -DBUILD_TYPE=${CMAKE_BUILD_TYPE} -DSOURCE_DATE_EPOCH=${VESSA_SOURCE_DATE_EPOCH}
+                     -DCPACK=${CMAKE_CPACK_COMMAND} -DVERSION=${PROJECT_VERSION}
                      -DDLL=$<TARGET_FILE:VessaAltCostume> -DEXE=$<TARGET_FILE:vessa-config>
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckRebuild.cmake)
     # A build's worth of work: started first (COST, about its seconds), it runs beside the
