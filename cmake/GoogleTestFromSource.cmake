@@ -16,8 +16,9 @@ target_link_libraries(gtest_main PRIVATE vessa_sanitizers)
 # compiled without optimisation: it is mostly GoogleTest's macros, which take the compiler about
 # three times as long to optimise, and it runs for milliseconds. The code under test, linked in
 # from its own libraries, keeps the build's flags, and so does GoogleTest, which every test run
-# goes through. Under an emulator (qemu-i386; Wine on its qemu route) a run of unoptimised test
-# code started about twice as slowly, which cost more than the compiler saved.
+# goes through. Under qemu-i386 a run of unoptimised test code took about twice as long, which
+# cost more than the compiler saved; the Windows test programs keep their flags too, as Wine
+# runs them through qemu where the kernel refuses 32-bit programs.
 add_library(vessa_test_code INTERFACE)
 if(NOT CMAKE_CROSSCOMPILING)
     target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
