@@ -483,13 +483,8 @@ class LineCheck {
                            "the key " +
                            Quoted(read.key) + " with no value; write: UseJiggle=" + value;
                 },
-                Suggests(value));
+                SuggestionFor(IntentOf(read.key.substr(colon + 1))));
         }
-    }
-
-    // The suggestion "UseJiggle=<value>" made on a line read now.
-    Suggestion Suggests(std::string_view value) const {
-        return {true, plugin::TurnsJiggleOn(value), inTarget_};
     }
 
     // The part of a value a person meant: before any '#', without blanks around it or quotes.
@@ -524,6 +519,10 @@ class LineCheck {
         return {meantOn, plugin::EqualsIgnoringAsciiCase(value, "true")};
     }
 
+    // The suggestion "UseJiggle=<Suggested(value)>" made on a line read now: "true" for a value
+    // meant as on, and no other suggested value turns the setting on.
+    Suggestion SuggestionFor(Intent intent) const { return {true, intent.meantOn, inTarget_}; }
+
     // The value to write instead: "true" for anything meant as on, else what was meant.
     static std::string Suggested(std::string_view value) {
         const std::string intended = IntendedValue(value);
@@ -535,8 +534,7 @@ class LineCheck {
     // what they say is built in their lambdas, and the suggested value once, on first use.
     void CheckUseJiggleLine(const IniRead& read, Findings& findings) {
         const Intent intent = IntentOf(read.value);
-        // "true" for a value meant as on, and no other suggestion turns the setting on.
-        const Suggestion suggestion{true, intent.meantOn, inTarget_};
+        const Suggestion suggestion = SuggestionFor(intent);
         std::optional<std::string> suggested;
         const auto write = [&] {
             if (!suggested) {
