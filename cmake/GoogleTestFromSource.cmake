@@ -9,20 +9,41 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory("${VESSA_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
-# GoogleTest is built with the sanitizers our own targets have, as part of every test.
-target_link_libraries(gtest PRIVATE vessa_sanitizers)
-target_link_libraries(gtest_main PRIVATE vessa_sanitizers)
-# Where the test programs run on this machine as they are (the native build), our test code is
-# compiled without optimisation: it is mostly GoogleTest's macros, which take the compiler about
-# three times as long to optimise, and it runs for milliseconds. The code under test, linked in
-# from its own libraries, keeps the build's flags, and so does GoogleTest, which every test run
-# goes through. Under qemu-i386 a run of unoptimised test code took about twice as long, which
-# cost more than the compiler saved; the Windows test programs keep their flags too, as Wine
-# runs them through qemu where the kernel refuses 32-bit programs.
+# Test code: our test programs' own sources, the test support libraries and GoogleTest. Where
+# the test programs run on this machine as they are (the native build), test code is compiled
+# without optimisation: it is mostly GoogleTest's macros, which take the compiler about three
+# times as long to optimise, and it runs for milliseconds. Under qemu-i386 a run of unoptimised
+# test code took about twice as long, which cost more than the compiler saved, so the cross
+# builds keep their optimisation and leave out the debug information instead, which took GCC
+# as long again as the rest of a test source (GoogleTest names the file and line of a failure
+# itself). The Windows test programs keep their optimisation too, as Wine runs them through qemu
+# where the kernel refuses 32-bit programs. The code under test, linked in from its own
+# libraries, keeps the build's flags. GoogleTest is built with the sanitizers our own targets
+# have, as part of every test.
 add_library(vessa_test_code INTERFACE)
-if(NOT CMAKE_CROSSCOMPILING)
+if(CMAKE_CROSSCOMPILING)
+    target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
+else()
     target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
 endif()
+target_link_libraries(gtest PRIVATE vessa_sanitizers vessa_test_code)
+target_link_libraries(gtest_main PRIVATE vessa_sanitizers vessa_test_code)
+# GoogleTest's header is most of what the compiler reads for a test source: about two of its
+# seconds a source, in every build. It is precompiled once a build, with the test code's flags,
+# and every test target reuses it (vessa_test_target).
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/vessa_test_header.cpp"
+     CONTENT "// The precompiled header's own source: nothing of its own.\n")
+add_library(vessa_test_header OBJECT "${CMAKE_BINARY_DIR}/vessa_test_header.cpp")
+target_precompile_headers(vessa_test_header PRIVATE <gtest/gtest.h>)
+target_link_libraries(vessa_test_header
+    PRIVATE GTest::gtest vessa_warnings vessa_sanitizers vessa_test_code)
+
+# vessa_test_target(TARGET): TARGET's sources are test code (above): compiled with the test
+# code's flags and GoogleTest's precompiled header.
+function(vessa_test_target target)
+    target_link_libraries(${target} PRIVATE vessa_warnings vessa_sanitizers vessa_test_code)
+    target_precompile_headers(${target} REUSE_FROM vessa_test_header)
+endfunction()
 include(GoogleTest)
 
 # vessa_add_test(NAME SOURCES... [LIBS ...] [WHOLE_UNDER_WINE]): one GoogleTest executable
@@ -35,8 +56,8 @@ include(GoogleTest)
 function(vessa_add_test name)
     cmake_parse_arguments(ARG "WHOLE_UNDER_WINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name}
-        PRIVATE ${ARG_LIBS} GTest::gtest_main vessa_warnings vessa_sanitizers vessa_test_code)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    vessa_test_target(${name})
     if(TARGET vessa_gtest_watcher)
         target_link_libraries(${name} PRIVATE vessa_gtest_watcher)
     endif()
