@@ -4,6 +4,12 @@
 # through qemu-user (scripts/wine.sh; VESSA_WINE_QEMU=1 forces qemu). Installs what it needs
 # first (Debian 12, as root). A build passes when its workflow exits 0; the counts come from the
 # JUnit file its test preset writes, build/PRESET/test-results.xml.
+#
+# The three workflows run side by side. Each leaves the machine's cores idle for stretches (its
+# configure step, the Wine prefix's first start, its last links, its last and longest tests),
+# and the others fill them: run one after another, they kept the cores busy about 70% of the
+# time. Each workflow writes build/PRESET/workflow.log, shown here whole, one build after the
+# other: the first as it runs, the others from where they have got to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,8 +45,21 @@ print(passed, failed, skipped)
 EOF
 }
 
-# The three builds, the shipped one first.
+# The three builds, the shipped one first. Each workflow is a process group of its own
+# (set -m), so that an interrupted run ends all three.
 presets=(windows-x86 linux-x86 native)
+declare -A workflow
+set -m
+for preset in "${presets[@]}"; do
+    mkdir -p "build/${preset}"
+    rm -f "build/${preset}/test-results.xml"
+    : >"build/${preset}/workflow.log"
+    cmake --workflow --preset "${preset}" >"build/${preset}/workflow.log" 2>&1 </dev/null &
+    workflow[${preset}]=$!
+done
+set +m
+trap 'for group in "${workflow[@]}"; do kill -TERM -- "-${group}" 2>/dev/null || true; done' EXIT
+
 passed=0
 failed=0
 skipped=0
@@ -48,8 +67,8 @@ status=0
 for preset in "${presets[@]}"; do
     echo "=== ${preset}"
     results="build/${preset}/test-results.xml"
-    rm -f "${results}"
-    if ! cmake --workflow --preset "${preset}"; then
+    tail -n +1 -f --pid="${workflow[${preset}]}" "build/${preset}/workflow.log"
+    if ! wait "${workflow[${preset}]}"; then
         status=1
     fi
     if [ ! -f "${results}" ]; then
@@ -65,6 +84,7 @@ for preset in "${presets[@]}"; do
     failed=$((failed + bad))
     skipped=$((skipped + skip))
 done
+trap - EXIT
 
 # The Windows tests' wineserver outlives them a while (scripts/wine.sh); end it now, in the
 # prefix the windows-x86 configure step names.
