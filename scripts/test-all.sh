@@ -7,9 +7,10 @@
 #
 # The three workflows run side by side. Each leaves the machine's cores idle for stretches (its
 # configure step, the Wine prefix's first start, its last links, its last and longest tests),
-# and the others fill them: run one after another, they kept the cores busy about 70% of the
-# time. Each workflow writes build/PRESET/workflow.log, shown here whole, one build after the
-# other: the first as it runs, the others from where they have got to.
+# and the others fill them: run one after another on two cores, they left the cores idle for
+# an eighth of their time; side by side, for about a hundredth. Each workflow writes
+# build/PRESET/workflow.log, shown here whole, one build after the other: the first as it
+# runs, the others from where they have got to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,7 +59,14 @@ for preset in "${presets[@]}"; do
     workflow[${preset}]=$!
 done
 set +m
-trap 'for group in "${workflow[@]}"; do kill -TERM -- "-${group}" 2>/dev/null || true; done' EXIT
+# An interrupted run ends the workflows still running.
+end_workflows() {
+    local group
+    for group in "${workflow[@]}"; do
+        kill -TERM -- "-${group}" 2>/dev/null || true
+    done
+}
+trap end_workflows EXIT
 
 passed=0
 failed=0
