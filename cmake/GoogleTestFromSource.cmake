@@ -28,6 +28,8 @@ else()
 endif()
 target_link_libraries(gtest PRIVATE vessa_sanitizers vessa_test_code)
 target_link_libraries(gtest_main PRIVATE vessa_sanitizers vessa_test_code)
+# The flags of our own test sources; GoogleTest's precompiled header is built with the same.
+set(_vessa_test_flags vessa_warnings vessa_sanitizers vessa_test_code)
 # GoogleTest's header is most of what the compiler reads for a test source: about two of its
 # seconds a source, in every build. It is precompiled once a build, with the test code's flags,
 # and every test target reuses it (vessa_test_target).
@@ -35,13 +37,12 @@ file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/vessa_test_header.cpp"
      CONTENT "// The precompiled header's own source: nothing of its own.\n")
 add_library(vessa_test_header OBJECT "${CMAKE_BINARY_DIR}/vessa_test_header.cpp")
 target_precompile_headers(vessa_test_header PRIVATE <gtest/gtest.h>)
-target_link_libraries(vessa_test_header
-    PRIVATE GTest::gtest vessa_warnings vessa_sanitizers vessa_test_code)
+target_link_libraries(vessa_test_header PRIVATE GTest::gtest ${_vessa_test_flags})
 
 # vessa_test_target(TARGET): TARGET's sources are test code (above): compiled with the test
 # code's flags and GoogleTest's precompiled header.
 function(vessa_test_target target)
-    target_link_libraries(${target} PRIVATE vessa_warnings vessa_sanitizers vessa_test_code)
+    target_link_libraries(${target} PRIVATE ${_vessa_test_flags})
     target_precompile_headers(${target} REUSE_FROM vessa_test_header)
 endfunction()
 include(GoogleTest)

@@ -54,7 +54,7 @@ set -m
 for preset in "${presets[@]}"; do
     mkdir -p "build/${preset}"
     rm -f "build/${preset}/test-results.xml"
-    : >"build/${preset}/workflow.log"
+    : >"build/${preset}/workflow.log"  # there for tail before the workflow opens it
     cmake --workflow --preset "${preset}" >"build/${preset}/workflow.log" 2>&1 </dev/null &
     workflow[${preset}]=$!
 done
