@@ -36,14 +36,16 @@ violations=0
 while IFS= read -r hit; do
     file=${hit%%:*}
     file=${file#./}
-    included=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${hit#*:}")
-    from=$(dirname "${file}")
+    # Bash's own matching, not a process per include: the tree has hundreds of them.
+    [[ "${hit#*:}" =~ \"([^\"]+)\" ]]
+    included=${BASH_REMATCH[1]}
+    from=${file%/*}
     # Tests live beside what they test; they are a node of their own in the picture.
     if [[ "${file}" == *_test.* ]]; then
         from="${from} (tests)"
     fi
-    to=$(dirname "${included}")
-    [ "${to}" = "." ] && to="(generated)"
+    to=${included%/*}
+    [ "${to}" = "${included}" ] && to="(generated)"
     # A folder's includes of its own headers are no edge of the picture.
     [ "${from}" != "${to}" ] && echo "${from} -> ${to}" >>"${edges}"
     if is_shipped "${file}" && [ "${to}" != "(generated)" ] && ! is_shipped "${included}"; then
