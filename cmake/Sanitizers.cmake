@@ -12,10 +12,10 @@ endif()
 # tracing (-fsanitize=fuzzer-no-link) calls out on every comparison, which makes the tests that
 # run the checker over 64 MiB several times slower; each fuzzer's own source has it.
 set(VESSA_FUZZES OFF)
+set(VESSA_FUZZ_COUNTERS inline-8bit-counters,pc-table)
 if(VESSA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(VESSA_FUZZES ON)
-    target_compile_options(vessa_sanitizers INTERFACE
-                           -fsanitize-coverage=inline-8bit-counters,pc-table)
+    target_compile_options(vessa_sanitizers INTERFACE -fsanitize-coverage=${VESSA_FUZZ_COUNTERS})
 endif()
 
 # vessa_add_fuzzer(NAME TEST test_name SECONDS s DICT file SOURCES ... LIBS ... SEEDS folders...):
