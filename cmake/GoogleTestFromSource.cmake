@@ -39,16 +39,20 @@ add_subdirectory("${VESSA_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EX
 # without optimisation: it is mostly GoogleTest's macros, which are slow to optimise, and it
 # runs for milliseconds. Under an emulator (qemu-i386, and Wine, which runs through qemu-user
 # where the kernel refuses 32-bit programs) unoptimised test code runs slower by more than the
-# compiler saves, so the cross builds keep their optimisation and leave out the debug
-# information instead, a large share of a test source's compile time (GoogleTest names the file
-# and line of a failure itself). The code under test, linked in from its own libraries, keeps
-# the build's flags. GoogleTest is built with the sanitizers our own targets have, as part of
-# every test.
+# compiler saves, so the cross builds optimise it lightly (-O1: most of -O2's speed at a good
+# deal less compile time) and leave out the debug information, a large share of a test
+# source's compile time (GoogleTest names the file and line of a failure itself). The code
+# under test, linked in from its own libraries, keeps the build's flags. GoogleTest is built
+# with the sanitizers our own targets have, as part of every test, but without the fuzzing
+# build's edge counters: no fuzzer runs test code.
 add_library(vessa_test_code INTERFACE)
 if(CMAKE_CROSSCOMPILING)
-    target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
+    target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O1 -g0>)
 else()
     target_compile_options(vessa_test_code INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+endif()
+if(VESSA_FUZZES)
+    target_compile_options(vessa_test_code INTERFACE -fno-sanitize-coverage=${VESSA_FUZZ_COUNTERS})
 endif()
 target_link_libraries(gtest PRIVATE vessa_sanitizers vessa_test_code)
 target_link_libraries(gtest_main PRIVATE vessa_sanitizers vessa_test_code)
