@@ -36,9 +36,6 @@ Plugin LoadPlugin(const std::string& folder);
 // symbols, else the DLL and the offset in it ("VessaAltCostume.dll+000014B0").
 std::string NameOfCode(const Plugin& plugin, host::Address address);
 
-// `name` in `folder`, joined with the platform's separator unless the folder ends in one.
-std::string PathInFolder(const std::string& folder, const std::string& name);
-
 }  // namespace sim
 
 extern "C" {

@@ -7,10 +7,6 @@
 
 namespace sim {
 
-std::string PathInFolder(const std::string& folder, const std::string& name) {
-    return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
-}
-
 Plugin LoadPlugin(const std::string& /*folder*/) {
     Plugin plugin;
     plugin.version = "Vessa Alt Costume " VESSA_VERSION;

@@ -26,14 +26,14 @@ std::vector<std::string> DllsIn(const std::string& folder) {
     std::vector<std::string> found;
     WIN32_FIND_DATAW entry{};
     HANDLE search =
-        FindFirstFileW(mod_paths::WidePath(PathInFolder(folder, "*.dll")).c_str(), &entry);
+        FindFirstFileW(mod_paths::WidePath(mod_paths::InFolder(folder, "*.dll")).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) {
         return found;
     }
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            found.push_back(
-                PathInFolder(folder, mod_paths::Narrow(entry.cFileName, wcslen(entry.cFileName))));
+            found.push_back(mod_paths::InFolder(
+                folder, mod_paths::Narrow(entry.cFileName, wcslen(entry.cFileName))));
         }
     } while (FindNextFileW(search, &entry));
     FindClose(search);
@@ -135,11 +135,6 @@ bool ReadImageHeaders(const std::string& file, Plugin& plugin) {
 }
 
 }  // namespace
-
-std::string PathInFolder(const std::string& folder, const std::string& name) {
-    const bool ends = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-    return folder + (ends ? "" : "\\") + name;
-}
 
 Plugin LoadPlugin(const std::string& folder) {
     Plugin plugin;

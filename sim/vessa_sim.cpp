@@ -206,7 +206,7 @@ std::string WithLostAsQuestionMarks(const std::string& folder, const std::string
 // open of it, on the path Init is handed (`handed`, with `lost` the characters the code page
 // could not hold), so that a file there that the plug-in cannot read is said to be so.
 void ShowConfig(const std::string& folder, const std::string& handed, const std::string& lost) {
-    const std::string path = sim::PathInFolder(folder, std::string(plugin::kConfigFileName));
+    const std::string path = mod_paths::InFolder(folder, plugin::kConfigFileName);
     if (!lost.empty()) {
         Out("The folder's path holds %s, which the system's code page cannot hold: the mod "
             "loader hands Init the folder in that code page, with a '?' for each.\n",
@@ -232,8 +232,8 @@ void ShowConfig(const std::string& folder, const std::string& handed, const std:
     // ANSI calls, fopen among them, only for programs made for long paths.
     const std::size_t length = mod_paths::Utf16Length(path);
     const std::string pluginPath = plugin::ConfigPath(handed);
-    const std::string shownPluginPath = mod_paths::ShownPath(sim::PathInFolder(
-        WithLostAsQuestionMarks(folder, lost), std::string(plugin::kConfigFileName)));
+    const std::string shownPluginPath = mod_paths::ShownPath(
+        mod_paths::InFolder(WithLostAsQuestionMarks(folder, lost), plugin::kConfigFileName));
     errno = 0;
     if (std::FILE* opened = OpenIniFile(pluginPath, "r"); opened != nullptr) {
         std::fclose(opened);

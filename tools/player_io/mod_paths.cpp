@@ -2,6 +2,13 @@
 
 namespace mod_paths {
 
+std::string InFolder(std::string_view folder, std::string_view name) {
+    const std::size_t last = folder.find_last_of("\\/");
+    const char separator = last == std::string_view::npos ? kSeparator : folder[last];
+    const bool ends = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return std::string(folder) + (ends ? "" : std::string(1, separator)) + std::string(name);
+}
+
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (const char c : utf8) {

@@ -34,6 +34,11 @@ std::string FullPath(const std::string& path);
 // separated by spaces; `lost` is "" when the code page holds the whole path.
 std::string CodePageForm(const std::string& folder, std::string& lost);
 
+// `name` in `folder`, joined with the separator the folder's path already uses ('\' or '/',
+// so that a Windows path keeps its form wherever it is handled), else kSeparator; none is
+// added where the folder ends in one.
+std::string InFolder(std::string_view folder, std::string_view name);
+
 // The characters `utf8` takes in UTF-16, as Windows counts a path's length.
 std::size_t Utf16Length(std::string_view utf8);
 

@@ -16,6 +16,14 @@ TEST(ModPaths, CountAPathsLengthAsWindowsDoes) {
     EXPECT_EQ(mod_paths::Utf16Length("\U0001F600x"), 3u);
 }
 
+// A name joins a folder with the separator the folder's path already uses, so a Windows path
+// keeps its form on any platform.
+TEST(ModPaths, JoinANameToAFolderInItsOwnForm) {
+    EXPECT_EQ(mod_paths::InFolder("C:\\m", "config.ini"), "C:\\m\\config.ini");
+    EXPECT_EQ(mod_paths::InFolder("C:\\", "config.ini"), "C:\\config.ini");
+    EXPECT_EQ(mod_paths::InFolder("/home/p/m", "config.ini"), "/home/p/m/config.ini");
+}
+
 // The mod loader hands a full path: a relative one is taken from the current folder.
 TEST(ModPaths, MakeARelativeFolderFull) {
     const std::string here = mod_paths::FullPath(".");

@@ -111,7 +111,7 @@ bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::strin
     check.path = ShownConfigPath(full, mod_paths::kSeparator);
     std::string lost;
     const std::string pluginPath = plugin::ConfigPath(mod_paths::CodePageForm(full, lost));
-    const std::string configIni = InFolder(full, plugin::kConfigFileName);
+    const std::string configIni = mod_paths::InFolder(full, plugin::kConfigFileName);
     const files::Kind kind = files::KindOf(configIni);
 
     PluginOpening opening;
@@ -154,7 +154,7 @@ bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::strin
             "Security), then check again");
     }
     if (kind == files::Kind::kNothing &&
-        files::KindOf(InFolder(full, kConfigTxtName)) == files::Kind::kFile) {
+        files::KindOf(mod_paths::InFolder(full, kConfigTxtName)) == files::Kind::kFile) {
         check.notes.push_back(
             "warning: there is a config.ini.txt here, which is not config.ini: Explorer hides "
             "the ending .txt; rename it to config.ini (Explorer's View menu shows file name "
@@ -166,7 +166,7 @@ bool CheckConfigFolder(const std::string& folder, ConfigCheck& check, std::strin
             ", the folder Windows' \"Extract all\" made from the zip, one level too deep for "
             "the mod loader; move the folder VessaAltCostume up into the game's mods folder");
     }
-    if (files::KindOf(InFolder(full, kPluginFileName)) != files::Kind::kFile) {
+    if (files::KindOf(mod_paths::InFolder(full, kPluginFileName)) != files::Kind::kFile) {
         check.notes.push_back(
             "warning: VessaAltCostume.dll is not in this folder, so the game loads no plug-in "
             "from it and nothing of this verdict happens in the game; copy the whole folder "

@@ -10,6 +10,7 @@
 #include "plugin/jiggle_setting.h"
 #include "tools/player_io/console.h"
 #include "tools/player_io/files.h"
+#include "tools/player_io/mod_paths.h"
 #include "tools/vessa-config/commands.h"
 #include "tools/vessa-config/mod_folder.h"
 
@@ -28,7 +29,7 @@ int RunDump(std::span<const std::string> args) {
         Complain(path + " is a folder: give a config.ini" +
                  (modFolder.empty() ? std::string()
                                     : ", as in: vessa-config dump " +
-                                          InFolder(modFolder, plugin::kConfigFileName)));
+                                          mod_paths::InFolder(modFolder, plugin::kConfigFileName)));
         return kExitFailure;
     }
 

@@ -32,10 +32,10 @@ DefaultFolder ChooseDefaultFolder(std::string_view exePath, const KindOfPath& ki
     if (parentSeparator != std::string::npos) {
         const std::string parent = toolFolder.substr(0, parentSeparator);
         if (kindOf(in(parent, plugin::kConfigFileName)) == files::Kind::kFile ||
-            kindOf(in(parent, "VessaAltCostume.dll")) == files::Kind::kFile) {
+            kindOf(in(parent, kPluginFileName)) == files::Kind::kFile) {
             return {parent, "the mod folder the tool came in, the folder above its own"};
         }
-        const std::string beside = in(parent, "VessaAltCostume");
+        const std::string beside = in(parent, kModFolderName);
         // A copy of the tool inside the mod folder finds that folder as its own below.
         if (beside != toolFolder && IsModFolder(beside, kindOf)) {
             return {beside, "the mod folder VessaAltCostume beside the tool's own folder"};
@@ -53,13 +53,6 @@ std::string ShownConfigPath(const std::string& folder, char separator) {
         shown.push_back(separator);
     }
     return shown + std::string(plugin::kConfigFileName);
-}
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-    const std::size_t last = folder.find_last_of("\\/");
-    const char separator = last == std::string_view::npos ? mod_paths::kSeparator : folder[last];
-    const bool ends = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-    return std::string(folder) + (ends ? "" : std::string(1, separator)) + std::string(name);
 }
 
 namespace {
@@ -95,7 +88,7 @@ bool IsExtractAllName(std::string_view name) {
 
 bool IsModFolder(std::string_view folder, const KindOfPath& kindOf) {
     for (const std::string_view name : {plugin::kConfigFileName, kConfigTxtName, kPluginFileName}) {
-        if (kindOf(InFolder(folder, name)) != files::Kind::kNothing) {
+        if (kindOf(mod_paths::InFolder(folder, name)) != files::Kind::kNothing) {
             return true;
         }
     }
@@ -104,11 +97,13 @@ bool IsModFolder(std::string_view folder, const KindOfPath& kindOf) {
 
 std::string ModFolderWithin(std::string_view folder, const KindOfPath& kindOf,
                             const FolderNamesOf& folderNamesIn) {
-    if (const std::string inner = InFolder(folder, kModFolderName); IsModFolder(inner, kindOf)) {
+    if (const std::string inner = mod_paths::InFolder(folder, kModFolderName);
+        IsModFolder(inner, kindOf)) {
         return inner;
     }
     for (const std::string& name : folderNamesIn(std::string(folder))) {
-        const std::string inner = InFolder(InFolder(folder, name), kModFolderName);
+        const std::string inner =
+            mod_paths::InFolder(mod_paths::InFolder(folder, name), kModFolderName);
         if (IsExtractAllName(name) && IsModFolder(inner, kindOf)) {
             return inner;
         }

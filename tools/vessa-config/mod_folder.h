@@ -42,9 +42,6 @@ inline constexpr std::string_view kModFolderName = "VessaAltCostume";
 // What Explorer, which hides known file name endings, shows as config.ini.
 inline constexpr std::string_view kConfigTxtName = "config.ini.txt";
 
-// `name` in `folder`, joined with the separator the folder's path uses.
-std::string InFolder(std::string_view folder, std::string_view name);
-
 // Whether `folder` is a mod folder, the only kind that gets a verdict: it holds config.ini (or
 // config.ini.txt) or VessaAltCostume.dll.
 bool IsModFolder(std::string_view folder, const KindOfPath& kindOf);

@@ -189,9 +189,6 @@ TEST(ModFolder, IsToldByConfigIniOrThePluginAndAFolderHoldingOneIsNamed) {
         EXPECT_EQ(IsModFolder("C:\\m", kindOf), c.isModFolder) << c.what;
         EXPECT_EQ(ModFolderWithin("C:\\m", kindOf, NamesIn(c.folders)), c.within) << c.what;
     }
-    EXPECT_EQ(InFolder("C:\\m", "config.ini"), "C:\\m\\config.ini");
-    EXPECT_EQ(InFolder("C:\\", "config.ini"), "C:\\config.ini");
-    EXPECT_EQ(InFolder("/home/p/m", "config.ini"), "/home/p/m/config.ini");
 }
 
 TEST(ModFolder, TellsTheLayoutExtractAllMakes) {
